@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# Installs every Debian package that building, running and testing the program needs.
+# Idempotent: updates the package lists once and installs only what is missing.
+set -euo pipefail
+
+packages=(
+    # build
+    cmake g++ make pkg-config
+    qt6-base-dev qt6-base-dev-tools libgl-dev
+    # run: platform plugins, Qt's Japanese translation, the fonts
+    qt6-qpa-plugins qt6-translations-l10n
+    fonts-ipafont-mincho fonts-ipafont-gothic
+    # tests: a virtual display with a window manager, window tools, pictures
+    xvfb xauth openbox xdotool x11-utils imagemagick poppler-utils
+    # tests: a real printer queue
+    cups cups-client cups-bsd printer-driver-cups-pdf
+    # desktop integration and packaging checks
+    desktop-file-utils appstream dpkg-dev file
+)
+
+missing=()
+for p in "${packages[@]}"; do
+    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
+        missing+=("$p")
+    fi
+done
+
+if [ ${#missing[@]} -eq 0 ]; then
+    echo "setup: every package is installed"
+    exit 0
+fi
+
+SUDO=""
+if [ "$(id -u)" -ne 0 ]; then
+    SUDO="sudo"
+fi
+echo "setup: installing ${missing[*]}"
+$SUDO apt-get update
+DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y --no-install-recommends "${missing[@]}"
