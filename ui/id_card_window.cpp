@@ -1,0 +1,138 @@
+// The ID card window: the latest results, the gender and a portrait on a small black card.
+#include "id_card_window.h"
+
+#include "ui_text.h"
+
+#include <QDir>
+#include <QIcon>
+#include <QPixmap>
+
+namespace kokoro::ui {
+
+namespace {
+
+constexpr FontSpec LineFont{Mincho, 9, false};
+
+// Listed from the back of the card to the front, so that later controls lie on top.
+constexpr LabelSpec Labels[] = {
+    {"コードネーム", "CodeName：ダッシュ奈々篠イカール999999999", 0, 0, 5535, 255,
+     {Mincho, 12, false}, qRgb(255, 192, 192)},
+    {"名前", "●Name：奈々篠権兵衛", 1440, 240, 4095, 255, LineFont, qRgb(255, 224, 192)},
+    {"ニックネーム", "●Nickname：デューク奈々篠", 1440, 480, 4095, 255, LineFont,
+     qRgb(255, 255, 192)},
+    {"技能", "●Skill：怒りの権兵衛パンチ", 1440, 720, 4095, 255, LineFont, qRgb(192, 255, 192)},
+    {"名言", "●Wise saying：奈々篠の上にも三年", 1440, 960, 4095, 375, LineFont,
+     qRgb(192, 255, 255)},
+    {"性別", "MAN", 1440, 1320, 1215, 375, {Mincho, 14.25, true}, qRgb(192, 192, 255)},
+};
+
+constexpr ButtonSpec PrintButton{
+    "印刷", "印刷(&P)", 4320, 1320, 1095, 375, FontSpec{}, qRgb(255, 255, 192)};
+
+// Each card line is its prefix followed directly by the text of one result label.
+struct CardLine {
+    const char* label;
+    const char16_t* prefix;
+    std::u16string kokoro::Diagnosis::*text;
+};
+constexpr CardLine CardLines[] = {
+    {"コードネーム", u"CodeName：", &kokoro::Diagnosis::codeName},
+    {"名前", u"●Name：", &kokoro::Diagnosis::fullName},
+    {"ニックネーム", u"●Nickname：", &kokoro::Diagnosis::nickname},
+    {"技能", u"●Skill：", &kokoro::Diagnosis::specialMove},
+    {"名言", u"●Wise saying：", &kokoro::Diagnosis::saying},
+};
+
+struct GenderRow {
+    const char16_t* text;
+    const char16_t* portrait;
+};
+
+// Male first, then Okama; every other value, none included, is a woman's card.
+GenderRow genderRow(std::optional<kokoro::Gender> gender) {
+    if (gender == kokoro::Gender::Male) {
+        return {u"MAN", u"男.bmp"};
+    }
+    if (gender == kokoro::Gender::Okama) {
+        return {u"OKAMA", u"おかま.bmp"};
+    }
+    return {u"WOMAN", u"女.bmp"};
+}
+
+const QString DefaultPortrait = QStringLiteral(":/portraits/default.xpm");
+
+} // namespace
+
+IdCardWindow::IdCardWindow()
+    : TopLevelWindow("IDカード", QStringLiteral("IDカード"), 5505, 1830, qRgb(0, 0, 0),
+                     TitleButtons::CloseOnly),
+      printer_(printWindowOnDefaultPrinter) {
+    setAttribute(Qt::WA_DeleteOnClose);
+    QIcon icon;
+    icon.addFile(QStringLiteral(":/icons/id-card-32.xpm"));
+    icon.addFile(QStringLiteral(":/icons/id-card-16.xpm"));
+    setWindowIcon(icon);
+
+    face_ = new QLabel(this);
+    face_->setObjectName(QStringLiteral("顔"));
+    face_->setFrameStyle(QFrame::Box | QFrame::Plain);
+    face_->setLineWidth(1);
+    QPalette palette = face_->palette();
+    palette.setColor(QPalette::WindowText, Qt::black);
+    face_->setPalette(palette);
+    face_->setGeometry(twipsRect(120, 240, 1275, 1515));
+    loadPicture(face_, DefaultPortrait);
+
+    for (const LabelSpec& spec : Labels) {
+        addLabel(this, spec);
+    }
+    print_ = addButton(this, PrintButton);
+    print_->setFocus();
+    connect(print_, &QPushButton::clicked, this, guarded(this, [this] { printCard(); }));
+}
+
+QString IdCardWindow::portraitPath(std::optional<kokoro::Gender> gender) {
+    return executableFolder() + QDir::separator() + toQString(genderRow(gender).portrait);
+}
+
+void IdCardWindow::fill(const kokoro::Diagnosis& shown, std::optional<kokoro::Gender> gender) {
+    for (const CardLine& line : CardLines) {
+        setLabelText(findChild<QLabel*>(QString::fromUtf8(line.label)),
+                     toQString(line.prefix) + toQString(shown.*line.text));
+    }
+    setLabelText(findChild<QLabel*>(QStringLiteral("性別")), toQString(genderRow(gender).text));
+
+    const QString path = portraitPath(gender);
+    if (!loadPicture(face_, path)) {
+        qWarning("kokoromitoosu: cannot read the portrait %s; the card shows the default picture",
+                 qUtf8Printable(path));
+        loadPicture(face_, DefaultPortrait);
+    }
+}
+
+void IdCardWindow::setPrinter(Printer printer) {
+    printer_ = std::move(printer);
+}
+
+void IdCardWindow::printCard() {
+    if (!askOkCancel(this, QStringLiteral("IDカード発行"),
+                     QStringLiteral("ＩＤカードを印刷します。"))) {
+        return;
+    }
+    print_->hide();
+    PrintOutcome outcome;
+    try {
+        outcome = printer_(this);
+    } catch (...) {
+        print_->show();
+        throw;
+    }
+    print_->show();
+    if (!outcome.ok) {
+        QMessageBox::warning(this, QStringLiteral("IDカード発行"),
+                             QStringLiteral("IDカードを印刷できませんでした。\n%1")
+                                 .arg(outcome.reason));
+    }
+}
+
+} // namespace kokoro::ui

@@ -1,0 +1,51 @@
+// The input window: names and choices in, a diagnosis out; closing it ends the program.
+#pragma once
+
+#include "diagnosis.h"
+#include "toolkit.h"
+
+#include <QList>
+
+#include <optional>
+
+class QLineEdit;
+class QRadioButton;
+
+namespace kokoro::ui {
+
+class InputWindow : public TopLevelWindow {
+    Q_OBJECT
+public:
+    // Loading the window seeds the program's one random source.
+    explicit InputWindow(kokoro::RandomSource& source);
+
+    // The names exactly as typed and the selected option of each group.
+    kokoro::Profile readProfile() const;
+    std::optional<kokoro::Gender> selectedGender() const;
+
+signals:
+    // A diagnosis of the inputs as they stood when 診断 was pressed.
+    void diagnosed(const kokoro::Diagnosis&);
+    // The window is closing, in whatever way; the program ends with it.
+    void closing();
+
+protected:
+    bool event(QEvent*) override;
+    void closeEvent(QCloseEvent*) override;
+
+private:
+    void load();
+    void diagnose();
+    void widenTitles();
+
+    kokoro::RandomSource& source_;
+    QLineEdit* surname_;
+    QLineEdit* givenName_;
+    QList<QRadioButton*> genders_;
+    QList<QRadioButton*> leanings_;
+    QList<QRadioButton*> temperaments_;
+    QLabel* title_;
+    QLabel* titleShadow_;
+};
+
+} // namespace kokoro::ui

@@ -1,0 +1,65 @@
+// The program's windows and their life: start, diagnosis, ID card, end.
+#include "program.h"
+
+namespace kokoro::ui {
+
+Program::Program(kokoro::RandomSource& source)
+    : input_(std::make_unique<InputWindow>(source)), cardPrinter_(printWindowOnDefaultPrinter) {
+    connect(input_.get(), &InputWindow::diagnosed, this, &Program::presentDiagnosis);
+    connect(input_.get(), &InputWindow::closing, this, &Program::end);
+}
+
+Program::~Program() {
+    delete card_;
+    delete result_;
+}
+
+void Program::start() {
+    showModeless(input_.get());
+}
+
+void Program::presentDiagnosis(const kokoro::Diagnosis& diagnosis) {
+    if (!result_) {
+        result_ = new ResultWindow;
+        connect(result_, &ResultWindow::endRequested, this, &Program::end);
+        connect(result_, &ResultWindow::cardRequested, this,
+                guarded(result_, [this] { issueCard(); }));
+    }
+    result_->presentDiagnosis(diagnosis);
+    showModeless(result_);
+}
+
+void Program::issueCard() {
+    if (!result_) {
+        return;
+    }
+    if (!card_) {
+        card_ = new IdCardWindow;
+        card_->setPrinter(cardPrinter_);
+    }
+    card_->fill(result_->shownDiagnosis(), input_->selectedGender());
+    showModeless(card_);
+}
+
+void Program::end() {
+    if (ended_) {
+        return;
+    }
+    ended_ = true;
+    // The End button that asked for this is still running; the windows go away at once
+    // and are deleted once control is back in the event loop.
+    for (QWidget* window : {static_cast<QWidget*>(card_), static_cast<QWidget*>(result_)}) {
+        if (window) {
+            window->hide();
+            window->deleteLater();
+        }
+    }
+    input_->hide();
+    emit ended();
+}
+
+void Program::setCardPrinter(IdCardWindow::Printer printer) {
+    cardPrinter_ = std::move(printer);
+}
+
+} // namespace kokoro::ui

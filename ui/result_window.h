@@ -1,0 +1,31 @@
+// The result window: the five texts of the latest diagnosis under a large title.
+#pragma once
+
+#include "diagnosis.h"
+#include "toolkit.h"
+
+namespace kokoro::ui {
+
+class ResultWindow : public TopLevelWindow {
+    Q_OBJECT
+public:
+    ResultWindow();
+
+    // Writes the five texts into their labels, in the order of the record, each whole.
+    void presentDiagnosis(const kokoro::Diagnosis&);
+    // The five texts exactly as the labels show them now.
+    kokoro::Diagnosis shownDiagnosis() const;
+
+signals:
+    void endRequested();
+    void cardRequested();
+
+private:
+    QLabel* fullName_;
+    QLabel* nickname_;
+    QLabel* specialMove_;
+    QLabel* codeName_;
+    QLabel* saying_;
+};
+
+} // namespace kokoro::ui

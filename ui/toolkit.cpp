@@ -1,0 +1,245 @@
+// The thin layer between the windows and Qt Widgets: twips, fonts, colours, window kinds and keys.
+#include "toolkit.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFontMetrics>
+#include <QKeyEvent>
+#include <QLibraryInfo>
+#include <QPainter>
+#include <QPixmap>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QStyleFactory>
+#include <QStyleOptionButton>
+#include <QStylePainter>
+#include <QTextDocument>
+#include <QTranslator>
+
+#include <cmath>
+
+namespace kokoro::ui {
+
+int pixels(int twips) {
+    return static_cast<int>(std::lround(twips / static_cast<double>(TwipsPerPixel)));
+}
+
+QRect twipsRect(int left, int top, int width, int height) {
+    return QRect(pixels(left), pixels(top), pixels(width), pixels(height));
+}
+
+QFont makeFont(const FontSpec& spec) {
+    QFont font = QApplication::font();
+    if (spec.family) {
+        font.setFamilies({QString::fromUtf8(spec.family)});
+        font.setPointSizeF(spec.points);
+        font.setBold(spec.bold);
+    }
+    return font;
+}
+
+void setUpApplication() {
+    // Where the design's Windows fonts are absent, the IPA P fonts have the same proportional
+    // kana and kanji; the other CJK fonts only keep Japanese from turning into boxes.
+    QFont::insertSubstitutions(QString::fromUtf8(Mincho),
+                               {"IPAPMincho", "IPAMincho", "Noto Serif CJK JP",
+                                "Noto Sans CJK JP", "IPAPGothic"});
+    QFont::insertSubstitutions(QString::fromUtf8(Gothic),
+                               {"IPAPGothic", "IPAGothic", "Noto Sans CJK JP", "VL PGothic"});
+
+    // Fusion paints a button in its palette colour, which the graphical buttons need.
+    QApplication::setStyle(QStyleFactory::create("Fusion"));
+    QApplication::setFont(QFont(QString::fromUtf8(Gothic), 9));
+
+    auto* translator = new QTranslator(qApp);
+    if (translator->load(QLocale(QLocale::Japanese, QLocale::Japan), "qtbase", "_",
+                         QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        QCoreApplication::installTranslator(translator);
+    }
+}
+
+static void setTextColour(QWidget* widget, QRgb colour) {
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::WindowText, QColor::fromRgb(colour));
+    widget->setPalette(palette);
+}
+
+QLabel* addLabel(QWidget* parent, const LabelSpec& spec) {
+    auto* label = new QLabel(parent);
+    label->setObjectName(QString::fromUtf8(spec.name));
+    label->setTextFormat(Qt::PlainText);
+    label->setAlignment(spec.alignment | Qt::AlignTop);
+    label->setGeometry(twipsRect(spec.left, spec.top, spec.width, spec.height));
+    label->setFont(makeFont(spec.font));
+    if (spec.colour != PlatformColour) {
+        setTextColour(label, spec.colour);
+    }
+    setLabelText(label, QString::fromUtf8(spec.text));
+    return label;
+}
+
+void setLabelText(QLabel* label, const QString& text) {
+    label->setText(text);
+    const bool clipped =
+        QFontMetrics(label->font()).horizontalAdvance(text) > label->contentsRect().width();
+    label->setToolTip(clipped ? Qt::convertFromPlainText(text, Qt::WhiteSpacePreWrap) : QString());
+}
+
+void setBackground(QWidget* widget, QRgb colour) {
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Window, QColor::fromRgb(colour));
+    palette.setColor(QPalette::Button, QColor::fromRgb(colour));
+    widget->setPalette(palette);
+    widget->setAutoFillBackground(true);
+}
+
+void GraphicalButton::paintEvent(QPaintEvent*) {
+    QStylePainter painter(this);
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    const QString caption = option.text;
+    option.text.clear();
+    painter.drawControl(QStyle::CE_PushButton, option);
+
+    int flags = Qt::AlignCenter | Qt::TextWordWrap | Qt::TextShowMnemonic;
+    if (!style()->styleHint(QStyle::SH_UnderlineShortcut, &option, this)) {
+        flags |= Qt::TextHideMnemonic;
+    }
+    const QRect area = rect().adjusted(2, 2, -2, -2);
+    painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled,
+                                   QPalette::ButtonText));
+    painter.drawText(area, flags, caption);
+}
+
+QPushButton* addButton(QWidget* parent, const ButtonSpec& spec) {
+    auto* button = new GraphicalButton(QString::fromUtf8(spec.caption), parent);
+    button->setObjectName(QString::fromUtf8(spec.name));
+    button->setGeometry(twipsRect(spec.left, spec.top, spec.width, spec.height));
+    button->setFont(makeFont(spec.font));
+    QPalette palette = button->palette();
+    palette.setColor(QPalette::Button, QColor::fromRgb(spec.background));
+    palette.setColor(QPalette::ButtonText, Qt::black);
+    button->setPalette(palette);
+    // Outside a dialog only an auto-default button presses itself on Enter when focused.
+    button->setAutoDefault(true);
+    return button;
+}
+
+static Qt::WindowFlags flagsFor(TitleButtons buttons) {
+    Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                            Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+    if (buttons == TitleButtons::MinimizeAndClose) {
+        flags |= Qt::WindowMinimizeButtonHint;
+    }
+    return flags;
+}
+
+TopLevelWindow::TopLevelWindow(const char* name, const QString& caption, int widthTwips,
+                               int heightTwips, QRgb background, TitleButtons buttons)
+    : QWidget(nullptr, flagsFor(buttons)) {
+    setObjectName(QString::fromUtf8(name));
+    setWindowTitle(caption);
+    setFixedSize(pixels(widthTwips), pixels(heightTwips));
+    setBackground(this, background);
+}
+
+void TopLevelWindow::setDefaultButton(QPushButton* button) {
+    defaultButton_ = button;
+    // An auto-default button would take Enter for itself only while it has the focus.
+    button->setAutoDefault(false);
+}
+
+void TopLevelWindow::setCancelButton(QPushButton* button) {
+    cancelButton_ = button;
+}
+
+void TopLevelWindow::keyPressEvent(QKeyEvent* event) {
+    const auto modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    if (modifiers == Qt::NoModifier) {
+        const int key = event->key();
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && defaultButton_ &&
+            defaultButton_->isEnabled()) {
+            defaultButton_->click();
+            return;
+        }
+        if (key == Qt::Key_Escape && cancelButton_ && cancelButton_->isEnabled()) {
+            cancelButton_->click();
+            return;
+        }
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void showModeless(QWidget* window) {
+    window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
+
+int outerWidth(const QWidget* window) {
+    return window->frameGeometry().width();
+}
+
+bool askOkCancel(QWidget* parent, const QString& title, const QString& text) {
+    QMessageBox box(QMessageBox::Question, title, text, QMessageBox::Ok | QMessageBox::Cancel,
+                    parent);
+    box.setDefaultButton(QMessageBox::Ok);
+    box.setEscapeButton(QMessageBox::Cancel);
+    box.setWindowModality(Qt::ApplicationModal);
+    return box.exec() == QMessageBox::Ok;
+}
+
+void reportError(QWidget* parent, const std::exception& error) {
+    QMessageBox::critical(parent, QStringLiteral("ココロミトオス"),
+                          QStringLiteral("エラーが起きたため、この操作を中止しました。\n%1")
+                              .arg(QString::fromUtf8(error.what())));
+}
+
+QString executableFolder() {
+    return QDir::toNativeSeparators(QCoreApplication::applicationDirPath());
+}
+
+bool loadPicture(QLabel* imageBox, const QString& path) {
+    QPixmap picture;
+    if (!picture.load(path)) {
+        return false;
+    }
+    imageBox->setPixmap(picture);
+    const int border = 2 * imageBox->frameWidth();
+    imageBox->resize(picture.deviceIndependentSize().toSize() + QSize(border, border));
+    return true;
+}
+
+PrintOutcome printWindow(QWidget* window, QPrinter& printer) {
+    QPainter painter;
+    if (!painter.begin(&printer)) {
+        return {false, QStringLiteral("プリンタへの出力を始められませんでした。")};
+    }
+    // One pixel of the window is 1/96 inch, so the card prints at its true size and, being
+    // drawn into the printer rather than copied from the screen, stays sharp.
+    painter.scale(printer.logicalDpiX() / 96.0, printer.logicalDpiY() / 96.0);
+    window->render(&painter, QPoint(), QRegion(),
+                   QWidget::DrawWindowBackground | QWidget::DrawChildren);
+    if (!painter.end() || printer.printerState() == QPrinter::Error) {
+        return {false, QStringLiteral("印刷ジョブをプリンタに送れませんでした。")};
+    }
+    return {true, QString()};
+}
+
+PrintOutcome printWindowOnDefaultPrinter(QWidget* window) {
+    const QPrinterInfo info = QPrinterInfo::defaultPrinter();
+    if (info.isNull()) {
+        return {false, QStringLiteral("既定のプリンタが設定されていません。")};
+    }
+    if (info.state() == QPrinter::Error) {
+        return {false, QStringLiteral("プリンタ「%1」が停止しているか、エラーの状態です。")
+                           .arg(info.printerName())};
+    }
+    QPrinter printer(info, QPrinter::HighResolution);
+    printer.setDocName(window->windowTitle());
+    return printWindow(window, printer);
+}
+
+} // namespace kokoro::ui

@@ -1,0 +1,143 @@
+// The thin layer between the windows and Qt Widgets: twips, fonts, colours, window kinds and keys.
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QRect>
+#include <QString>
+#include <QWidget>
+
+#include <exception>
+#include <functional>
+
+class QPrinter;
+
+namespace kokoro::ui {
+
+// Geometry in the windows' tables is in twips; 15 twips make one device-independent pixel.
+constexpr int TwipsPerPixel = 15;
+int pixels(int twips);
+QRect twipsRect(int left, int top, int width, int height);
+
+// A font of the tables: a family asked for by name (nullptr for the window's default font).
+struct FontSpec {
+    const char* family = nullptr;
+    double points = 0;
+    bool bold = false;
+};
+inline constexpr const char* Mincho = "ＭＳ Ｐ明朝";
+inline constexpr const char* Gothic = "ＭＳ Ｐゴシック";
+QFont makeFont(const FontSpec&);
+
+// Maps the design's fonts onto the fonts this system has, and sets the program's style,
+// default font and Qt's own Japanese texts. Call once, before any window is made.
+void setUpApplication();
+
+// A label colour that leaves the text in the platform's colour.
+inline constexpr QRgb PlatformColour = 0;
+
+// A label of the tables: fixed size, transparent, plain text (never rich text or mnemonics).
+struct LabelSpec {
+    const char* name;
+    const char* text;
+    int left, top, width, height;
+    FontSpec font;
+    QRgb colour;
+    Qt::Alignment alignment = Qt::AlignLeft;
+};
+QLabel* addLabel(QWidget* parent, const LabelSpec&);
+
+// Shows a text exactly as given; a text wider than the label gets the whole text as a tooltip.
+void setLabelText(QLabel*, const QString& text);
+
+// A command button in the graphical style: its background colour shows, and a caption too
+// wide for one line wraps, as on a narrow, tall button.
+class GraphicalButton : public QPushButton {
+    Q_OBJECT
+public:
+    using QPushButton::QPushButton;
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+};
+
+struct ButtonSpec {
+    const char* name;
+    const char* caption;
+    int left, top, width, height;
+    FontSpec font;
+    QRgb background;
+};
+QPushButton* addButton(QWidget* parent, const ButtonSpec&);
+
+// Sets a widget's background colour and makes it paint it.
+void setBackground(QWidget*, QRgb colour);
+
+enum class TitleButtons { MinimizeAndClose, CloseOnly };
+
+// A fixed-size top-level window with the design's caption, colour and title-bar buttons, and
+// the default (Enter) and cancel (Esc) buttons that Qt gives only to dialogs.
+class TopLevelWindow : public QWidget {
+    Q_OBJECT
+public:
+    TopLevelWindow(const char* name, const QString& caption, int widthTwips, int heightTwips,
+                   QRgb background, TitleButtons);
+
+    void setDefaultButton(QPushButton*);
+    void setCancelButton(QPushButton*);
+
+protected:
+    void keyPressEvent(QKeyEvent*) override;
+
+private:
+    QPointer<QPushButton> defaultButton_;
+    QPointer<QPushButton> cancelButton_;
+};
+
+// Visible, in front and active; a window that is already visible keeps its place.
+void showModeless(QWidget*);
+
+// The window's width including its frame, as the window system reports it now, in pixels.
+int outerWidth(const QWidget*);
+
+// A question box modal to the program; true when OK was pressed.
+bool askOkCancel(QWidget* parent, const QString& title, const QString& text);
+
+// Reports an error that ended an event, in a box, and lets the program go on.
+void reportError(QWidget* parent, const std::exception&);
+
+// Wraps an event handler so that an error raised inside it is reported, not fatal.
+template <typename Handler> auto guarded(QWidget* window, Handler handler) {
+    return [window = QPointer<QWidget>(window), handler]() {
+        try {
+            handler();
+        } catch (const std::exception& error) {
+            reportError(window, error);
+        }
+    };
+}
+
+// The folder that holds the program's executable, without a trailing separator.
+QString executableFolder();
+
+// Loads a picture into an image box, which takes the picture's size plus its border.
+// False when the file is missing or cannot be read; the box then keeps its picture.
+bool loadPicture(QLabel* imageBox, const QString& path);
+
+// The outcome of printing: ok, or why not, in Japanese for the user.
+struct PrintOutcome {
+    bool ok = false;
+    QString reason;
+};
+
+// Prints the window's client area, as shown, at its true physical size on the printer.
+PrintOutcome printWindow(QWidget* window, QPrinter& printer);
+
+// The same on the system's default printer; checks what can be checked before and after.
+PrintOutcome printWindowOnDefaultPrinter(QWidget* window);
+
+} // namespace kokoro::ui
