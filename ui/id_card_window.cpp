@@ -1,7 +1,7 @@
 // The ID card window: the latest results, the gender and a portrait on a small black card.
 #include "id_card_window.h"
 
-#include "ui_text.h"
+#include "text_conversion.h"
 
 #include <QDir>
 #include <QIcon>
@@ -15,8 +15,14 @@ constexpr FontSpec LineFont{Mincho, 9, false};
 
 // Listed from the back of the card to the front, so that later controls lie on top.
 constexpr LabelSpec Labels[] = {
-    {"コードネーム", "CodeName：ダッシュ奈々篠イカール999999999", 0, 0, 5535, 255,
-     {Mincho, 12, false}, qRgb(255, 192, 192)},
+    {"コードネーム",
+     "CodeName：ダッシュ奈々篠イカール999999999",
+     0,
+     0,
+     5535,
+     255,
+     {Mincho, 12, false},
+     qRgb(255, 192, 192)},
     {"名前", "●Name：奈々篠権兵衛", 1440, 240, 4095, 255, LineFont, qRgb(255, 224, 192)},
     {"ニックネーム", "●Nickname：デューク奈々篠", 1440, 480, 4095, 255, LineFont,
      qRgb(255, 255, 192)},
@@ -26,8 +32,8 @@ constexpr LabelSpec Labels[] = {
     {"性別", "MAN", 1440, 1320, 1215, 375, {Mincho, 14.25, true}, qRgb(192, 192, 255)},
 };
 
-constexpr ButtonSpec PrintButton{
-    "印刷", "印刷(&P)", 4320, 1320, 1095, 375, FontSpec{}, qRgb(255, 255, 192)};
+constexpr ButtonSpec PrintButton{"印刷", "印刷(&P)", 4320,       1320,
+                                 1095,   375,        FontSpec{}, qRgb(255, 255, 192)};
 
 // Each card line is its prefix followed directly by the text of one result label.
 struct CardLine {
@@ -75,11 +81,9 @@ IdCardWindow::IdCardWindow()
 
     face_ = new QLabel(this);
     face_->setObjectName(QStringLiteral("顔"));
-    face_->setFrameStyle(QFrame::Box | QFrame::Plain);
-    face_->setLineWidth(1);
-    QPalette palette = face_->palette();
-    palette.setColor(QPalette::WindowText, Qt::black);
-    face_->setPalette(palette);
+    // A sunken two-pixel edge: the design's box is its picture plus this border.
+    face_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    face_->setLineWidth(2);
     face_->setGeometry(twipsRect(120, 240, 1275, 1515));
     loadPicture(face_, DefaultPortrait);
 
@@ -129,9 +133,9 @@ void IdCardWindow::printCard() {
     }
     print_->show();
     if (!outcome.ok) {
-        QMessageBox::warning(this, QStringLiteral("IDカード発行"),
-                             QStringLiteral("IDカードを印刷できませんでした。\n%1")
-                                 .arg(outcome.reason));
+        QMessageBox::warning(
+            this, QStringLiteral("IDカード発行"),
+            QStringLiteral("IDカードを印刷できませんでした。\n%1").arg(outcome.reason));
     }
 }
 

@@ -1,7 +1,7 @@
 // The input window: names and choices in, a diagnosis out; closing it ends the program.
 #include "input_window.h"
 
-#include "ui_text.h"
+#include "text_conversion.h"
 
 #include <QCloseEvent>
 #include <QGroupBox>
@@ -26,8 +26,7 @@ constexpr const char* Caption = "ココロミトオス( ^ _ ^ ) ( ` _ ' ) ( ; _ 
 constexpr LabelSpec Labels[] = {
     {"タイトル影", "ココロミトオス", 120, 120, 4215, 735, MinchoTitle, qRgb(128, 128, 128),
      Qt::AlignHCenter},
-    {"タイトル", "ココロミトオス", 50, 50, 4215, 735, MinchoTitle, qRgb(0, 0, 0),
-     Qt::AlignHCenter},
+    {"タイトル", "ココロミトオス", 50, 50, 4215, 735, MinchoTitle, qRgb(0, 0, 0), Qt::AlignHCenter},
     {"説明文", "あなたの性質、お教えします！質問に答えてネ！", 0, 840, 5535, 255, GothicRegular,
      PlatformColour, Qt::AlignHCenter},
     {"Label1", "あなたの姓：", 120, 1320, 1335, 255, GothicRegular, PlatformColour},
@@ -63,9 +62,17 @@ struct OptionGroupSpec {
     int optionCount;
 };
 
-constexpr OptionGroupSpec GenderGroup{
-    "Frame1", "性別", 3120, 1200, 1335, 1095, "性別", 300, {Gothic, 12, true},
-    {{"おとこ", 1095}, {"おかま", 1095}, {"おんな", 1095}}, 3};
+constexpr OptionGroupSpec GenderGroup{"Frame1",
+                                      "性別",
+                                      3120,
+                                      1200,
+                                      1335,
+                                      1095,
+                                      "性別",
+                                      300,
+                                      {Gothic, 12, true},
+                                      {{"おとこ", 1095}, {"おかま", 1095}, {"おんな", 1095}},
+                                      3};
 constexpr OptionGroupSpec LeaningGroup{"Frame2",
                                        "何系？",
                                        120,
@@ -82,8 +89,17 @@ constexpr OptionGroupSpec LeaningGroup{"Frame2",
                                         {"どちらかといえばジャニーズ系", 2655}},
                                        5};
 constexpr OptionGroupSpec TemperamentGroup{
-    "Frame3", "性格", 3120, 2400, 1335, 1575, "性格", 255, DefaultFont,
-    {{"怒りんぼ", 975}, {"楽観的", 975}, {"悲観的", 975}, {"敏感", 975}, {"鈍感", 975}}, 5};
+    "Frame3",
+    "性格",
+    3120,
+    2400,
+    1335,
+    1575,
+    "性格",
+    255,
+    DefaultFont,
+    {{"怒りんぼ", 975}, {"楽観的", 975}, {"悲観的", 975}, {"敏感", 975}, {"鈍感", 975}},
+    5};
 
 QLineEdit* addTextBox(QWidget* parent, const TextBoxSpec& spec) {
     auto* box = new QLineEdit(QString::fromUtf8(spec.text), parent);

@@ -1,7 +1,7 @@
 // The result window: the five texts of the latest diagnosis under a large title.
 #include "result_window.h"
 
-#include "ui_text.h"
+#include "text_conversion.h"
 
 #include <QIcon>
 
@@ -36,8 +36,8 @@ constexpr ButtonSpec EndButton{"End",
                                255,
                                {Gothic, 6, false},
                                qRgb(255, 192, 255)};
-constexpr ButtonSpec CardButton{
-    "カード発行", "IDカード発行", 0, 0, 1455, 375, {Mincho, 9.75, true}, qRgb(255, 255, 192)};
+constexpr ButtonSpec CardButton{"カード発行",         "IDカード発行",     0, 0, 1455, 375,
+                                {Mincho, 9.75, true}, qRgb(255, 255, 192)};
 
 } // namespace
 

@@ -14,7 +14,6 @@
 #include <QStyleFactory>
 #include <QStyleOptionButton>
 #include <QStylePainter>
-#include <QTextDocument>
 #include <QTranslator>
 
 #include <cmath>
@@ -42,9 +41,9 @@ QFont makeFont(const FontSpec& spec) {
 void setUpApplication() {
     // Where the design's Windows fonts are absent, the IPA P fonts have the same proportional
     // kana and kanji; the other CJK fonts only keep Japanese from turning into boxes.
-    QFont::insertSubstitutions(QString::fromUtf8(Mincho),
-                               {"IPAPMincho", "IPAMincho", "Noto Serif CJK JP",
-                                "Noto Sans CJK JP", "IPAPGothic"});
+    QFont::insertSubstitutions(
+        QString::fromUtf8(Mincho),
+        {"IPAPMincho", "IPAMincho", "Noto Serif CJK JP", "Noto Sans CJK JP", "IPAPGothic"});
     QFont::insertSubstitutions(QString::fromUtf8(Gothic),
                                {"IPAPGothic", "IPAGothic", "Noto Sans CJK JP", "VL PGothic"});
 
@@ -83,7 +82,10 @@ void setLabelText(QLabel* label, const QString& text) {
     label->setText(text);
     const bool clipped =
         QFontMetrics(label->font()).horizontalAdvance(text) > label->contentsRect().width();
-    label->setToolTip(clipped ? Qt::convertFromPlainText(text, Qt::WhiteSpacePreWrap) : QString());
+    // Tooltips read rich text; escaping keeps the user's text exactly as typed.
+    label->setToolTip(
+        clipped ? QStringLiteral("<p style='white-space:pre-wrap'>%1</p>").arg(text.toHtmlEscaped())
+                : QString());
 }
 
 void setBackground(QWidget* widget, QRgb colour) {
@@ -107,8 +109,8 @@ void GraphicalButton::paintEvent(QPaintEvent*) {
         flags |= Qt::TextHideMnemonic;
     }
     const QRect area = rect().adjusted(2, 2, -2, -2);
-    painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled,
-                                   QPalette::ButtonText));
+    painter.setPen(
+        palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText));
     painter.drawText(area, flags, caption);
 }
 
