@@ -14,7 +14,7 @@ Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
     setApplicationVersion(QStringLiteral(KOKORO_VERSION));
     setOrganizationName(QStringLiteral("kokoromitoosu"));
     setDesktopFileName(QStringLiteral(KOKORO_APP_ID));
-    setWindowIcon(QIcon(QStringLiteral(":/icons/input-window.xpm")));
+    setWindowIcon(programIcon());
     setUpApplication();
 }
 

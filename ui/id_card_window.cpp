@@ -84,6 +84,10 @@ IdCardWindow::IdCardWindow()
     // A sunken two-pixel edge: the design's box is its picture plus this border.
     face_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     face_->setLineWidth(2);
+    QPalette edge = face_->palette();
+    edge.setColor(QPalette::Light, QColor(255, 255, 255));
+    edge.setColor(QPalette::Dark, QColor(128, 128, 128));
+    face_->setPalette(edge);
     face_->setGeometry(twipsRect(120, 240, 1275, 1515));
     loadPicture(face_, DefaultPortrait);
 

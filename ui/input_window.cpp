@@ -160,7 +160,7 @@ InputWindow::InputWindow(kokoro::RandomSource& source)
     : TopLevelWindow("frmMain", QString::fromUtf8(Caption), 5385, 4065, Cream,
                      TitleButtons::MinimizeAndClose),
       source_(source) {
-    setWindowIcon(QIcon(QStringLiteral(":/icons/input-window.xpm")));
+    setWindowIcon(programIcon());
 
     for (const LabelSpec& spec : Labels) {
         addLabel(this, spec);

@@ -173,6 +173,12 @@ void TopLevelWindow::keyPressEvent(QKeyEvent* event) {
     QWidget::keyPressEvent(event);
 }
 
+QIcon programIcon() {
+    QIcon icon(QStringLiteral(":/icons/input-window.xpm"));
+    icon.addFile(QStringLiteral(":/icons/input-window-16.xpm"));
+    return icon;
+}
+
 void showModeless(QWidget* window) {
     window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
     window->show();

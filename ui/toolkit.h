@@ -3,6 +3,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QIcon>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
@@ -97,6 +98,10 @@ private:
     QPointer<QPushButton> defaultButton_;
     QPointer<QPushButton> cancelButton_;
 };
+
+// The program's own icon, which the input window bears too: the 32-pixel face, with a
+// 16-pixel drawing of it for small places.
+QIcon programIcon();
 
 // Visible, in front and active; a window that is already visible keeps its place.
 void showModeless(QWidget*);

@@ -1,0 +1,368 @@
+// Tests of the ID card window: its controls, its lines, the portraits and printing.
+#include "id_card_window.h"
+#include "window_test_support.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QLabel>
+#include <QPrinter>
+#include <QProcess>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <memory>
+#include <optional>
+
+using kokoro::Diagnosis;
+using kokoro::Gender;
+using kokoro::ui::IdCardWindow;
+using kokoro::ui::PrintOutcome;
+
+namespace {
+
+const Diagnosis Sample{u"奈々篠 権兵衛", u"デューク奈々篠", u"ガンバ奈々篠アタック",
+                       u"ダッシュ奈々篠イカール 50", u"奈々篠の上にも三年"};
+
+// Each portrait of the test is a plain picture of its own colour, so the card shows which.
+struct Portrait {
+    const char* file;
+    QRgb colour;
+};
+constexpr Portrait Portraits[] = {
+    {"男.bmp", qRgb(0, 0, 200)}, {"おかま.bmp", qRgb(200, 0, 200)}, {"女.bmp", qRgb(200, 0, 0)}};
+
+QString besideProgram(const QString& file) {
+    return QCoreApplication::applicationDirPath() + "/" + file;
+}
+
+QImage defaultPicture() {
+    return QImage(QStringLiteral(":/portraits/default.xpm")).convertToFormat(QImage::Format_RGB32);
+}
+
+QImage shownPicture(const QLabel* face) {
+    return face->pixmap().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+} // namespace
+
+class IdCardWindowTest : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<IdCardWindow> card_;
+    int printed_ = 0;
+    bool buttonVisibleWhilePrinting_ = true;
+
+    QLabel* label(const char* name) const { return child<QLabel>(card_.get(), name); }
+    QPushButton* printButton() const { return child<QPushButton>(card_.get(), "印刷"); }
+
+    void writePortraits() {
+        for (const Portrait& portrait : Portraits) {
+            QImage image(70, 90, QImage::Format_RGB32);
+            image.fill(portrait.colour);
+            QVERIFY(image.save(besideProgram(QString::fromUtf8(portrait.file)), "BMP"));
+        }
+    }
+
+private slots:
+    void initTestCase() { kokoro::ui::setUpApplication(); }
+    void init() {
+        writePortraits();
+        card_ = std::make_unique<IdCardWindow>();
+        card_->setAttribute(Qt::WA_DeleteOnClose, false);
+        printed_ = 0;
+        buttonVisibleWhilePrinting_ = true;
+        card_->setPrinter([this](QWidget*) {
+            ++printed_;
+            buttonVisibleWhilePrinting_ = printButton()->isVisible();
+            return PrintOutcome{true, {}};
+        });
+    }
+    void cleanup() { card_.reset(); }
+
+    void window() {
+        QCOMPARE(card_->objectName(), QStringLiteral("IDカード"));
+        QCOMPARE(card_->windowTitle(), QStringLiteral("IDカード"));
+        QCOMPARE(card_->size(), QSize(367, 122));
+        QCOMPARE(card_->minimumSize(), card_->maximumSize());
+        QVERIFY(card_->windowFlags().testFlag(Qt::WindowCloseButtonHint));
+        QVERIFY(!card_->windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
+        QVERIFY(!card_->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+        QCOMPARE(card_->palette().color(QPalette::Window), QColor(0, 0, 0));
+        QVERIFY(card_->windowIcon().availableSizes().contains(QSize(16, 16)));
+        QVERIFY(card_->windowIcon().availableSizes().contains(QSize(32, 32)));
+    }
+
+    void labels_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QRect>("geometry");
+        QTest::addColumn<qreal>("points");
+        QTest::addColumn<bool>("bold");
+        QTest::addColumn<QColor>("colour");
+        QTest::newRow("性別") << "性別"
+                              << "MAN" << pixelsOf(1440, 1320, 1215, 375) << 14.25 << true
+                              << QColor(192, 192, 255);
+        QTest::newRow("名言") << "名言"
+                              << "●Wise saying：奈々篠の上にも三年"
+                              << pixelsOf(1440, 960, 4095, 375) << 9.0 << false
+                              << QColor(192, 255, 255);
+        QTest::newRow("技能") << "技能"
+                              << "●Skill：怒りの権兵衛パンチ" << pixelsOf(1440, 720, 4095, 255)
+                              << 9.0 << false << QColor(192, 255, 192);
+        QTest::newRow("ニックネーム")
+            << "ニックネーム"
+            << "●Nickname：デューク奈々篠" << pixelsOf(1440, 480, 4095, 255) << 9.0 << false
+            << QColor(255, 255, 192);
+        QTest::newRow("名前") << "名前"
+                              << "●Name：奈々篠権兵衛" << pixelsOf(1440, 240, 4095, 255) << 9.0
+                              << false << QColor(255, 224, 192);
+        QTest::newRow("コードネーム")
+            << "コードネーム"
+            << "CodeName：ダッシュ奈々篠イカール999999999" << pixelsOf(0, 0, 5535, 255) << 12.0
+            << false << QColor(255, 192, 192);
+    }
+    void labels() {
+        QFETCH(QString, name);
+        auto* found = card_->findChild<QLabel*>(name);
+        QVERIFY(found);
+        QTEST(found->text(), "text");
+        QTEST(found->geometry(), "geometry");
+        QCOMPARE(found->font().family(), QStringLiteral("ＭＳ Ｐ明朝"));
+        QTEST(found->font().pointSizeF(), "points");
+        QTEST(found->font().bold(), "bold");
+        QTEST(found->palette().color(QPalette::WindowText), "colour");
+        QCOMPARE(found->textFormat(), Qt::PlainText);
+        QVERIFY(!found->alignment().testFlag(Qt::AlignHCenter));
+    }
+
+    void printButtonAndFace() {
+        QPushButton* print = printButton();
+        QCOMPARE(print->text(), QStringLiteral("印刷(&P)"));
+        QCOMPARE(print->geometry(), pixelsOf(4320, 1320, 1095, 375));
+        QCOMPARE(print->palette().color(QPalette::Button), QColor(255, 255, 192));
+        QCOMPARE(print->font(), QApplication::font());
+
+        QLabel* face = label("顔");
+        QCOMPARE(face->geometry(), pixelsOf(120, 240, 1275, 1515));
+        QCOMPARE(shownPicture(face), defaultPicture());
+        QCOMPARE(defaultPicture().size(), QSize(81, 97));
+    }
+
+    void focusOnPrintWhenShown() {
+        card_->show();
+        QVERIFY(QTest::qWaitForWindowActive(card_.get()));
+        QCOMPARE(QApplication::focusWidget(), printButton());
+        QTest::keyClick(printButton(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), printButton());
+    }
+
+    void lines_data() {
+        QTest::addColumn<Diagnosis>("shown");
+        QTest::addColumn<QStringList>("lines");
+        QTest::newRow("sample") << Sample
+                                << QStringList{"CodeName：ダッシュ奈々篠イカール 50",
+                                               "●Name：奈々篠 権兵衛", "●Nickname：デューク奈々篠",
+                                               "●Skill：ガンバ奈々篠アタック",
+                                               "●Wise saying：奈々篠の上にも三年"};
+        QTest::newRow("empty texts give their prefixes alone")
+            << Diagnosis{}
+            << QStringList{"CodeName：", "●Name：", "●Nickname：", "●Skill：", "●Wise saying："};
+        QTest::newRow("markup stays text")
+            << Diagnosis{u"<b>x</b>", u"A&B", u"&&", u"<br>", u"😀"}
+            << QStringList{"CodeName：<br>", "●Name：<b>x</b>", "●Nickname：A&B", "●Skill：&&",
+                           "●Wise saying：😀"};
+    }
+    void lines() {
+        QFETCH(Diagnosis, shown);
+        QFETCH(QStringList, lines);
+        card_->fill(shown, Gender::Male);
+        const char* names[] = {"コードネーム", "名前", "ニックネーム", "技能", "名言"};
+        for (int i = 0; i < 5; ++i) {
+            QCOMPARE(label(names[i])->text(), lines[i]);
+        }
+    }
+
+    void genders_data() {
+        QTest::addColumn<std::optional<Gender>>("gender");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("portrait");
+        QTest::newRow("Male") << std::optional(Gender::Male) << "MAN" << 0;
+        QTest::newRow("Okama") << std::optional(Gender::Okama) << "OKAMA" << 1;
+        QTest::newRow("Female") << std::optional(Gender::Female) << "WOMAN" << 2;
+        QTest::newRow("none") << std::optional<Gender>() << "WOMAN" << 2;
+    }
+    // The gender text and the portrait of the same row; the box takes the picture's size.
+    void genders() {
+        QFETCH(std::optional<Gender>, gender);
+        QFETCH(int, portrait);
+        card_->fill(Sample, gender);
+        QTEST(label("性別")->text(), "text");
+        QCOMPARE(
+            IdCardWindow::portraitPath(gender),
+            QDir::toNativeSeparators(besideProgram(QString::fromUtf8(Portraits[portrait].file))));
+        QLabel* face = label("顔");
+        QCOMPARE(shownPicture(face).pixel(10, 10), Portraits[portrait].colour);
+        QCOMPARE(face->size(), QSize(74, 94));
+        QCOMPARE(face->pos(), QPoint(8, 16));
+    }
+
+    void unreadablePortrait_data() {
+        QTest::addColumn<bool>("corrupt");
+        QTest::newRow("missing") << false;
+        QTest::newRow("corrupt") << true;
+    }
+    // A portrait that cannot be read leaves the default picture and says which file failed.
+    void unreadablePortrait() {
+        QFETCH(bool, corrupt);
+        card_->fill(Sample, Gender::Okama);
+        const QString path = besideProgram(QStringLiteral("女.bmp"));
+        QFile::remove(path);
+        if (corrupt) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("BM this is not a bitmap");
+        }
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression("cannot read the portrait .*女\\.bmp"));
+        card_->fill(Sample, Gender::Female);
+        QCOMPARE(label("性別")->text(), QStringLiteral("WOMAN"));
+        QCOMPARE(shownPicture(label("顔")), defaultPicture());
+        QCOMPARE(label("顔")->size(), QSize(85, 101));
+        QCOMPARE(label("名前")->text(), QStringLiteral("●Name：奈々篠 権兵衛"));
+    }
+
+    void question_data() {
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<int>("printed");
+        QTest::newRow("Enter") << "enter" << 1;
+        QTest::newRow("OK") << "ok" << 1;
+        QTest::newRow("Cancel") << "cancel" << 0;
+        QTest::newRow("Esc") << "escape" << 0;
+        QTest::newRow("closed") << "close" << 0;
+    }
+    // Alt+P asks first; only OK prints, with the print button hidden while it prints.
+    void question() {
+        QFETCH(QString, answer);
+        card_->fill(Sample, Gender::Male);
+        card_->show();
+        QVERIFY(QTest::qWaitForWindowActive(card_.get()));
+        bool asked = false;
+        whenModalOpens([&](QWidget* modal) {
+            auto* box = qobject_cast<QMessageBox*>(modal);
+            QVERIFY(box);
+            asked = true;
+            QCOMPARE(box->windowTitle(), QStringLiteral("IDカード発行"));
+            QCOMPARE(box->text(), QStringLiteral("ＩＤカードを印刷します。"));
+            QCOMPARE(box->icon(), QMessageBox::Question);
+            QCOMPARE(box->standardButtons(), QMessageBox::Ok | QMessageBox::Cancel);
+            QCOMPARE(box->defaultButton(), box->button(QMessageBox::Ok));
+            QCOMPARE(box->button(QMessageBox::Cancel)->text(), QStringLiteral("キャンセル"));
+            if (answer == "enter") {
+                QTest::keyClick(box, Qt::Key_Return);
+            } else if (answer == "escape") {
+                QTest::keyClick(box, Qt::Key_Escape);
+            } else if (answer == "ok") {
+                box->button(QMessageBox::Ok)->click();
+            } else if (answer == "cancel") {
+                box->button(QMessageBox::Cancel)->click();
+            } else {
+                box->close();
+            }
+        });
+        QTest::keyClick(card_.get(), Qt::Key_P, Qt::AltModifier);
+        QTRY_VERIFY(asked);
+        QTRY_VERIFY(!QApplication::activeModalWidget());
+        QTEST(printed_, "printed");
+        QVERIFY(!buttonVisibleWhilePrinting_ || printed_ == 0);
+        QVERIFY(printButton()->isVisible());
+    }
+
+    // A failed print is reported, not passed off as done; the card stays as it was.
+    void failedPrintIsReported() {
+        card_->fill(Sample, Gender::Male);
+        card_->show();
+        QVERIFY(QTest::qWaitForWindowActive(card_.get()));
+        card_->setPrinter([](QWidget*) {
+            return PrintOutcome{false, QStringLiteral("既定のプリンタが設定されていません。")};
+        });
+        QString report;
+        whenModalOpens([&report](QWidget* question) {
+            QTest::keyClick(question, Qt::Key_Return);
+            whenModalOpens([&report](QWidget* box) {
+                report = qobject_cast<QMessageBox*>(box)->text();
+                box->close();
+            });
+        });
+        card_->printCard();
+        QVERIFY(report.contains(QStringLiteral("IDカードを印刷できませんでした。")));
+        QVERIFY(report.contains(QStringLiteral("既定のプリンタが設定されていません。")));
+        QVERIFY(printButton()->isVisible());
+        QCOMPARE(label("名前")->text(), QStringLiteral("●Name：奈々篠 権兵衛"));
+    }
+
+    // The printed page holds the card at its true size, with its lines and without 印刷.
+    void printedPage() {
+        const QString pdftoppm = QStandardPaths::findExecutable("pdftoppm");
+        if (pdftoppm.isEmpty()) {
+            QSKIP("pdftoppm (poppler-utils) is needed to read the printed page");
+        }
+        QTemporaryDir folder;
+        const QString pdf = folder.filePath("card.pdf");
+        card_->fill(Sample, Gender::Male);
+        card_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(card_.get()));
+        card_->setPrinter([&](QWidget* window) {
+            QPrinter printer(QPrinter::HighResolution);
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(pdf);
+            buttonVisibleWhilePrinting_ = printButton()->isVisible();
+            return kokoro::ui::printWindow(window, printer);
+        });
+        whenModalOpens([](QWidget* box) { QTest::keyClick(box, Qt::Key_Return); });
+        card_->printCard();
+        QVERIFY(!buttonVisibleWhilePrinting_);
+        QVERIFY(QFile::exists(pdf));
+
+        QProcess::execute(pdftoppm,
+                          {"-r", "96", "-png", "-singlefile", pdf, folder.filePath("page")});
+        const QImage page(folder.filePath("page.png"));
+        QVERIFY(!page.isNull());
+        QRect card;
+        for (int y = 0; y < page.height(); ++y) {
+            for (int x = 0; x < page.width(); ++x) {
+                if (qGray(page.pixel(x, y)) < 40) {
+                    card |= QRect(x, y, 1, 1);
+                }
+            }
+        }
+        // 97.1 by 32.3 mm is 367 by 122 pixels at 96 dots an inch.
+        QVERIFY2(
+            qAbs(card.width() - 367) <= 2 && qAbs(card.height() - 122) <= 2,
+            qPrintable(QStringLiteral("card drawn %1 x %2").arg(card.width()).arg(card.height())));
+        // The lines are drawn in their colours where their labels lie; the button is not drawn.
+        const auto pixelsNear = [&](const QRect& area, QColor colour) {
+            int count = 0;
+            for (int y = area.top(); y <= area.bottom(); ++y) {
+                for (int x = area.left(); x <= area.right(); ++x) {
+                    const QColor seen = page.pixelColor(card.topLeft() + QPoint(x, y));
+                    count += qAbs(seen.red() - colour.red()) + qAbs(seen.green() - colour.green()) +
+                                 qAbs(seen.blue() - colour.blue()) <
+                             30;
+                }
+            }
+            return count;
+        };
+        QVERIFY(pixelsNear(label("名前")->geometry(), QColor(255, 224, 192)) > 20);
+        QVERIFY(pixelsNear(label("ニックネーム")->geometry(), QColor(255, 255, 192)) > 20);
+        QVERIFY(pixelsNear(label("性別")->geometry(), QColor(192, 192, 255)) > 20);
+        QCOMPARE(pixelsNear(printButton()->geometry(), QColor(255, 255, 192)), 0);
+        QCOMPARE(pixelsNear(printButton()->geometry(), QColor(255, 255, 255)), 0);
+    }
+};
+
+QTEST_MAIN(IdCardWindowTest)
+#include "tst_id_card_window.moc"

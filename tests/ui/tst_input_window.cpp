@@ -1,0 +1,393 @@
+// Tests of the input window: its controls against the design, its keys and the profile it reads.
+#include "input_window.h"
+#include "window_test_support.h"
+
+#include <QFontInfo>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalSpy>
+
+#include <limits>
+#include <memory>
+
+using kokoro::Gender;
+using kokoro::Leaning;
+using kokoro::Temperament;
+using kokoro::ui::InputWindow;
+
+class InputWindowTest : public QObject {
+    Q_OBJECT
+
+private:
+    ScriptedSource source_;
+    std::unique_ptr<InputWindow> window_;
+
+    QList<QRadioButton*> options(const char* group) const {
+        QList<QRadioButton*> found = window_->findChildren<QRadioButton*>(QString::fromUtf8(group));
+        std::sort(found.begin(), found.end(), [](QRadioButton* a, QRadioButton* b) {
+            return a->property("index").toInt() < b->property("index").toInt();
+        });
+        return found;
+    }
+    // Sends a key to whatever has the focus, as a keyboard would.
+    static void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QWidget* target = QApplication::focusWidget();
+        QVERIFY(target);
+        QTest::keyClick(target, key, modifiers);
+    }
+
+private slots:
+    void initTestCase() { kokoro::ui::setUpApplication(); }
+
+    void init() {
+        window_ = std::make_unique<InputWindow>(source_);
+        window_->show();
+        window_->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+    }
+    void cleanup() { window_.reset(); }
+
+    void window() {
+        QCOMPARE(window_->objectName(), QStringLiteral("frmMain"));
+        QCOMPARE(window_->windowTitle(),
+                 QStringLiteral("ココロミトオス( ^ _ ^ ) ( ` _ ' ) ( ; _ ; ) ★彡"));
+        QCOMPARE(window_->size(), QSize(359, 271));
+        QCOMPARE(window_->minimumSize(), window_->maximumSize());
+        const Qt::WindowFlags flags = window_->windowFlags();
+        QVERIFY(flags.testFlag(Qt::WindowMinimizeButtonHint));
+        QVERIFY(flags.testFlag(Qt::WindowCloseButtonHint));
+        QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
+        QCOMPARE(window_->palette().color(QPalette::Window), QColor(255, 255, 192));
+        QVERIFY(window_->autoFillBackground());
+        QVERIFY(!window_->windowIcon().isNull());
+        QVERIFY(window_->windowIcon().availableSizes().contains(QSize(32, 32)));
+    }
+
+    void labels_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QRect>("geometry");
+        QTest::addColumn<QString>("family");
+        QTest::addColumn<qreal>("points");
+        QTest::addColumn<bool>("centred");
+        QTest::addColumn<QColor>("colour");
+        const QColor platform = QApplication::palette().color(QPalette::WindowText);
+        const QString mincho = QStringLiteral("ＭＳ Ｐ明朝");
+        const QString gothic = QStringLiteral("ＭＳ Ｐゴシック");
+        QTest::newRow("Label2") << "Label2"
+                                << "あなたの名：" << pixelsOf(120, 1800, 1335, 255) << gothic
+                                << 12.0 << false << platform;
+        QTest::newRow("Label1") << "Label1"
+                                << "あなたの姓：" << pixelsOf(120, 1320, 1335, 255) << gothic
+                                << 12.0 << false << platform;
+        QTest::newRow("説明文") << "説明文"
+                                << "あなたの性質、お教えします！質問に答えてネ！"
+                                << pixelsOf(0, 840, 5535, 255) << gothic << 12.0 << true
+                                << platform;
+    }
+    void labels() {
+        QFETCH(QString, name);
+        auto* label = window_->findChild<QLabel*>(name);
+        QVERIFY(label);
+        QTEST(label->text(), "text");
+        QTEST(label->geometry(), "geometry");
+        QTEST(label->font().family(), "family");
+        QTEST(label->font().pointSizeF(), "points");
+        QVERIFY(!label->font().bold());
+        QFETCH(bool, centred);
+        QCOMPARE(label->alignment().testFlag(Qt::AlignHCenter), centred);
+        QTEST(label->palette().color(QPalette::WindowText), "colour");
+        QCOMPARE(label->textFormat(), Qt::PlainText);
+    }
+
+    void titles_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("left");
+        QTest::addColumn<QColor>("colour");
+        QTest::newRow("タイトル") << "タイトル" << 3 << QColor(0, 0, 0);
+        QTest::newRow("タイトル影") << "タイトル影" << 8 << QColor(128, 128, 128);
+    }
+    // Both titles are widened to the outer width once the window is shown, frame included.
+    void titles() {
+        QFETCH(QString, name);
+        auto* title = window_->findChild<QLabel*>(name);
+        QVERIFY(title);
+        QCOMPARE(title->text(), QStringLiteral("ココロミトオス"));
+        QTEST(title->x(), "left");
+        QCOMPARE(title->y(), name == "タイトル" ? 3 : 8);
+        QCOMPARE(title->height(), 49);
+        QTRY_COMPARE(title->width(), window_->frameGeometry().width());
+        QVERIFY(title->width() > window_->width());
+        QCOMPARE(title->font().family(), QStringLiteral("ＭＳ Ｐ明朝"));
+        QCOMPARE(title->font().pointSizeF(), 36.0);
+        QVERIFY(title->font().bold());
+        QVERIFY(title->alignment().testFlag(Qt::AlignHCenter));
+        QTEST(title->palette().color(QPalette::WindowText), "colour");
+    }
+
+    // The shadow lies behind the title: it was made first, so the title paints over it.
+    void titleInFrontOfShadow() {
+        const QObjectList children = window_->children();
+        QVERIFY(children.indexOf(child<QLabel>(window_.get(), "タイトル影")) <
+                children.indexOf(child<QLabel>(window_.get(), "タイトル")));
+    }
+
+    void buttons_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QRect>("geometry");
+        QTest::addColumn<QColor>("background");
+        QTest::newRow("診断") << "診断" << pixelsOf(4560, 1320, 735, 1335) << QColor(255, 192, 192);
+        QTest::newRow("終了") << "終了" << pixelsOf(4560, 2640, 735, 1335) << QColor(192, 192, 255);
+    }
+    void buttons() {
+        QFETCH(QString, name);
+        auto* button = window_->findChild<QPushButton*>(name);
+        QVERIFY(button);
+        QCOMPARE(button->text(), name);
+        QTEST(button->geometry(), "geometry");
+        QTEST(button->palette().color(QPalette::Button), "background");
+        QCOMPARE(button->font().family(), QStringLiteral("ＭＳ Ｐ明朝"));
+        QCOMPARE(button->font().pointSizeF(), 18.0);
+        QVERIFY(button->font().bold());
+    }
+
+    void textBoxes_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QRect>("geometry");
+        QTest::newRow("姓") << "姓"
+                            << "奈々篠" << pixelsOf(1440, 1320, 1575, 360);
+        QTest::newRow("名") << "名"
+                            << "権兵衛" << pixelsOf(1440, 1800, 1575, 360);
+    }
+    void textBoxes() {
+        QFETCH(QString, name);
+        auto* box = window_->findChild<QLineEdit*>(name);
+        QVERIFY(box);
+        QTEST(box->text(), "text");
+        QTEST(box->geometry(), "geometry");
+        QCOMPARE(box->font().family(), QStringLiteral("ＭＳ Ｐゴシック"));
+        QCOMPARE(box->font().pointSizeF(), 12.0);
+        QVERIFY(!box->font().bold());
+        QCOMPARE(box->maxLength(), std::numeric_limits<int>::max());
+    }
+
+    void frames_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QRect>("geometry");
+        QTest::newRow("Frame1") << "Frame1"
+                                << "性別" << pixelsOf(3120, 1200, 1335, 1095);
+        QTest::newRow("Frame2") << "Frame2"
+                                << "何系？" << pixelsOf(120, 2400, 2895, 1575);
+        QTest::newRow("Frame3") << "Frame3"
+                                << "性格" << pixelsOf(3120, 2400, 1335, 1575);
+    }
+    void frames() {
+        QFETCH(QString, name);
+        auto* frame = window_->findChild<QGroupBox*>(name);
+        QVERIFY(frame);
+        QTEST(frame->title(), "caption");
+        QTEST(frame->geometry(), "geometry");
+        QCOMPARE(frame->palette().color(QPalette::Window), QColor(255, 255, 192));
+    }
+
+    void options_data() {
+        QTest::addColumn<QString>("group");
+        QTest::addColumn<QString>("frame");
+        QTest::addColumn<int>("index");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QRect>("geometry");
+        QTest::addColumn<bool>("gothicBold");
+        const char* genders[] = {"おとこ", "おかま", "おんな"};
+        for (int i = 0; i < 3; ++i) {
+            QTest::addRow("性別 %d", i)
+                << "性別"
+                << "Frame1" << i << genders[i] << pixelsOf(120, 240 + 240 * i, 1095, 300) << true;
+        }
+        const char* leanings[] = {"どちらかといえば運動系", "どちらかといえば知識系",
+                                  "どちらかといえば御笑い系", "どちらかといえば金持ち系",
+                                  "どちらかといえばジャニーズ系"};
+        const int leaningWidths[] = {2175, 2175, 2295, 2295, 2655};
+        for (int i = 0; i < 5; ++i) {
+            QTest::addRow("何系 %d", i)
+                << "何系"
+                << "Frame2" << i << leanings[i]
+                << pixelsOf(120, 240 + 240 * i, leaningWidths[i], 255) << false;
+        }
+        const char* temperaments[] = {"怒りんぼ", "楽観的", "悲観的", "敏感", "鈍感"};
+        for (int i = 0; i < 5; ++i) {
+            QTest::addRow("性格 %d", i) << "性格"
+                                        << "Frame3" << i << temperaments[i]
+                                        << pixelsOf(120, 240 + 240 * i, 975, 255) << false;
+        }
+    }
+    void options() {
+        QFETCH(QString, group);
+        QFETCH(int, index);
+        QFETCH(bool, gothicBold);
+        const QList<QRadioButton*> all = this->options(group.toUtf8().constData());
+        QVERIFY(index < all.size());
+        QRadioButton* option = all[index];
+        QTEST(option->parentWidget()->objectName(), "frame");
+        QTEST(option->text(), "caption");
+        QTEST(option->geometry(), "geometry");
+        QCOMPARE(option->isChecked(), index == 0);
+        if (gothicBold) {
+            QCOMPARE(option->font().family(), QStringLiteral("ＭＳ Ｐゴシック"));
+            QCOMPARE(option->font().pointSizeF(), 12.0);
+            QVERIFY(option->font().bold());
+        }
+    }
+
+    // The design's fonts resolve to a real Mincho or Gothic face, never a Latin fallback.
+    void fontsResolveToJapaneseFaces() {
+        const QString mincho = QFontInfo(child<QLabel>(window_.get(), "タイトル")->font()).family();
+        const QString gothic = QFontInfo(child<QLabel>(window_.get(), "Label1")->font()).family();
+        QVERIFY2(mincho == "ＭＳ Ｐ明朝" || mincho == "IPAPMincho", qPrintable(mincho));
+        QVERIFY2(gothic == "ＭＳ Ｐゴシック" || gothic == "IPAPGothic", qPrintable(gothic));
+    }
+
+    void startFocusAndTabOrder() {
+        QCOMPARE(QApplication::focusWidget(), child<QLineEdit>(window_.get(), "姓"));
+        const QList<QWidget*> expected{child<QLineEdit>(window_.get(), "名"),
+                                       options("性別")[0],
+                                       options("何系")[0],
+                                       options("性格")[0],
+                                       child<QPushButton>(window_.get(), "診断"),
+                                       child<QPushButton>(window_.get(), "終了"),
+                                       child<QLineEdit>(window_.get(), "姓")};
+        for (QWidget* next : expected) {
+            press(Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget(), next);
+        }
+    }
+
+    // Tab enters a group at its selected option, whichever that is.
+    void tabEntersGroupAtSelectedOption() {
+        options("性別")[2]->setChecked(true);
+        options("何系")[3]->setChecked(true);
+        child<QLineEdit>(window_.get(), "名")->setFocus();
+        press(Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), options("性別")[2]);
+        press(Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), options("何系")[3]);
+        press(Qt::Key_Backtab);
+        QCOMPARE(QApplication::focusWidget(), options("性別")[2]);
+    }
+
+    void arrowsMoveSelectionWithinGroup() {
+        QList<QRadioButton*> genders = options("性別");
+        genders[0]->setFocus();
+        press(Qt::Key_Down);
+        QVERIFY(genders[1]->isChecked());
+        QCOMPARE(QApplication::focusWidget(), genders[1]);
+        press(Qt::Key_Down);
+        QVERIFY(genders[2]->isChecked());
+        press(Qt::Key_Up);
+        QVERIFY(genders[1]->isChecked());
+        QVERIFY(options("何系")[0]->isChecked());
+        QCOMPARE(window_->selectedGender(), Gender::Okama);
+    }
+
+    void enterAndEscape_data() {
+        QTest::addColumn<QString>("focus");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<bool>("diagnoses");
+        QTest::addColumn<bool>("closes");
+        const QStringList focusable{"姓", "名", "性別", "何系", "性格", "診断", "終了"};
+        for (const QString& name : focusable) {
+            const bool onQuit = name == "終了";
+            QTest::addRow("Enter in %s", qPrintable(name))
+                << name << int(Qt::Key_Return) << !onQuit << onQuit;
+            QTest::addRow("keypad Enter in %s", qPrintable(name))
+                << name << int(Qt::Key_Enter) << !onQuit << onQuit;
+            QTest::addRow("Esc in %s", qPrintable(name))
+                << name << int(Qt::Key_Escape) << false << true;
+        }
+    }
+    // Enter presses 診断 unless another button has the focus; Esc presses 終了 from anywhere.
+    void enterAndEscape() {
+        QFETCH(QString, focus);
+        QFETCH(int, key);
+        QSignalSpy diagnosed(window_.get(), &InputWindow::diagnosed);
+        QSignalSpy closing(window_.get(), &InputWindow::closing);
+        const QList<QRadioButton*> group = options(focus.toUtf8().constData());
+        QWidget* target = group.isEmpty() ? window_->findChild<QWidget*>(focus) : group[0];
+        QVERIFY(target);
+        target->setFocus();
+        QCOMPARE(QApplication::focusWidget(), target);
+        press(Qt::Key(key), key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+        QTEST(diagnosed.count() == 1, "diagnoses");
+        QTEST(closing.count() == 1, "closes");
+    }
+
+    void readProfileTakesInputsExactly_data() {
+        QTest::addColumn<QString>("surname");
+        QTest::addColumn<QString>("givenName");
+        QTest::newRow("opening names") << "奈々篠"
+                                       << "権兵衛";
+        QTest::newRow("empty") << ""
+                               << "";
+        QTest::newRow("spaces kept") << " 山田 "
+                                     << "  太郎";
+        QTest::newRow("markup") << "<b>x</b>"
+                                << "A&B";
+        QTest::newRow("emoji") << "😀👍🏽"
+                               << "\xF0\x9F\x98\x80";
+        QTest::newRow("100000 characters") << QString(100000, QChar(u'長')) << "x";
+    }
+    void readProfileTakesInputsExactly() {
+        QFETCH(QString, surname);
+        QFETCH(QString, givenName);
+        child<QLineEdit>(window_.get(), "姓")->setText(surname);
+        child<QLineEdit>(window_.get(), "名")->setText(givenName);
+        options("性別")[1]->setChecked(true);
+        options("何系")[4]->setChecked(true);
+        options("性格")[2]->setChecked(true);
+        const kokoro::Profile profile = window_->readProfile();
+        QCOMPARE(u16(profile.surname), surname);
+        QCOMPARE(u16(profile.givenName), givenName);
+        QCOMPARE(profile.gender, Gender::Okama);
+        QCOMPARE(profile.leaning, Leaning::Idol);
+        QCOMPARE(profile.temperament, Temperament::Pessimistic);
+    }
+
+    void startChoices() {
+        const kokoro::Profile profile = window_->readProfile();
+        QCOMPARE(profile.gender, Gender::Male);
+        QCOMPARE(profile.leaning, Leaning::Athletic);
+        QCOMPARE(profile.temperament, Temperament::HotTempered);
+        QCOMPARE(window_->selectedGender(), Gender::Male);
+    }
+
+    // The diagnosis reads the boxes when 診断 is pressed, and draws four numbers.
+    void diagnoseUsesCurrentInputs() {
+        child<QLineEdit>(window_.get(), "姓")->setText("林");
+        QSignalSpy diagnosed(window_.get(), &InputWindow::diagnosed);
+        const int before = source_.drawn;
+        child<QPushButton>(window_.get(), "診断")->click();
+        QCOMPARE(diagnosed.count(), 1);
+        QCOMPARE(source_.drawn - before, 4);
+        const auto diagnosis = diagnosed[0][0].value<kokoro::Diagnosis>();
+        QCOMPARE(u16(diagnosis.fullName), QStringLiteral("林 権兵衛"));
+    }
+
+    // Loading the window seeds the source from the clock: it leaves the default sequence.
+    void loadSeedsTheSource() {
+        kokoro::RandomSource seeded;
+        InputWindow window(seeded);
+        kokoro::RandomSource unseeded;
+        bool differs = false;
+        for (int i = 0; i < 4; ++i) {
+            differs = differs || seeded.next() != unseeded.next();
+        }
+        QVERIFY(differs);
+    }
+};
+
+QTEST_MAIN(InputWindowTest)
+#include "tst_input_window.moc"

@@ -1,0 +1,71 @@
+// Shared pieces of the window tests: a scripted random source, lookups and modal answers.
+#pragma once
+
+#include "diagnosis.h"
+#include "toolkit.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QTest>
+#include <QTimer>
+
+#include <deque>
+#include <functional>
+#include <initializer_list>
+#include <memory>
+#include <optional>
+
+// A random source that plays back the numbers it was given, then zeros; it counts draws.
+class ScriptedSource : public kokoro::RandomSource {
+public:
+    ScriptedSource() = default;
+    ScriptedSource(std::initializer_list<float> numbers) : numbers_(numbers) {}
+    void push(std::initializer_list<float> numbers) { numbers_.insert(numbers_.end(), numbers); }
+    float next() override {
+        ++drawn;
+        if (numbers_.empty()) {
+            return 0.0f;
+        }
+        const float number = numbers_.front();
+        numbers_.pop_front();
+        return number;
+    }
+    int drawn = 0;
+
+private:
+    std::deque<float> numbers_;
+};
+
+// The one child of that name and kind; fails the test when it is missing.
+template <typename Widget> Widget* child(const QObject* parent, const char* name) {
+    auto* found = parent->findChild<Widget*>(QString::fromUtf8(name));
+    if (!found) {
+        qFatal("no child %s", name);
+    }
+    return found;
+}
+
+inline QRect pixelsOf(int left, int top, int width, int height) {
+    return kokoro::ui::twipsRect(left, top, width, height);
+}
+
+// Runs an action once the next modal box is open, then lets the caller's code go on.
+// The action gets the box; what it does (a key, a close) decides the box's answer.
+inline void whenModalOpens(std::function<void(QWidget*)> action) {
+    auto poll = std::make_shared<std::function<void()>>();
+    *poll = [action, poll] {
+        if (QWidget* box = QApplication::activeModalWidget()) {
+            action(box);
+        } else {
+            QTimer::singleShot(10, *poll);
+        }
+    };
+    QTimer::singleShot(0, *poll);
+}
+
+inline QString u16(const std::u16string& text) {
+    return QString::fromStdU16String(text);
+}
+
+Q_DECLARE_METATYPE(kokoro::Diagnosis)
+Q_DECLARE_METATYPE(std::optional<kokoro::Gender>)
