@@ -1,0 +1,44 @@
+// The prefix and suffix tables of the code name and its composition.
+#include "code_name.h"
+
+#include "text_operations.h"
+
+#include <array>
+#include <optional>
+#include <string_view>
+
+namespace kokoro {
+
+namespace {
+
+// Indexed by the value of Leaning.
+constexpr std::array<std::u16string_view, 5> kPrefixes{
+    u"ダッシュ", u"キラリン", u"ナンデヤ", u"ナキリン", u"キパツン",
+};
+
+// Indexed by the value of Temperament.
+constexpr std::array<std::u16string_view, 5> kSuffixes{
+    u"イカール", u"ワハハ", u"シクル", u"ピカピン", u"ドカドン",
+};
+
+template <typename Choice>
+std::u16string_view lookUp(const std::array<std::u16string_view, 5>& texts,
+                           std::optional<Choice> choice) {
+    if (!choice) {
+        return {};
+    }
+    const auto index = static_cast<std::size_t>(*choice);
+    return index < texts.size() ? texts[index] : std::u16string_view{};
+}
+
+} // namespace
+
+std::u16string codeNameFor(const Profile& profile, float number) {
+    std::u16string text(lookUp(kPrefixes, profile.leaning));
+    text += profile.surname;
+    text += lookUp(kSuffixes, profile.temperament);
+    text += SignedNumberText(number);
+    return text;
+}
+
+} // namespace kokoro

@@ -1,0 +1,80 @@
+// The random source: a Mersenne Twister cut to 24-bit single-precision numbers.
+#include "random_source.h"
+
+#include <cfenv>
+#include <charconv>
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <string>
+
+namespace kokoro {
+
+namespace {
+
+constexpr int kFloatMantissaBits = 24;
+constexpr double kSlotCount = 15.0;
+constexpr double kCodeNumberScale = 100.0;
+
+// Takes one number from the source and refuses anything outside [0, 1).
+float drawUnitNumber(RandomSource& source) {
+    const float number = source.next();
+    if (!std::isfinite(number) || number < 0.0f || number >= 1.0f) {
+        char digits[64];
+        const auto end = std::to_chars(digits, digits + sizeof digits, number).ptr;
+        throw ArithmeticError("The random source gave " + std::string(digits, end) +
+                              ", which is not a number at least 0 and below 1");
+    }
+    return number;
+}
+
+void storeClockTicks(std::uint64_t ticks, std::uint32_t* words) {
+    words[0] = static_cast<std::uint32_t>(ticks);
+    words[1] = static_cast<std::uint32_t>(ticks >> 32);
+}
+
+} // namespace
+
+void RandomSource::seedFromClock() {
+    // Nanoseconds from two clocks, so that runs started within the same second differ.
+    std::uint32_t words[4];
+    storeClockTicks(static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch() /
+                                               std::chrono::nanoseconds(1)),
+                    words);
+    storeClockTicks(
+        static_cast<std::uint64_t>(std::chrono::high_resolution_clock::now().time_since_epoch() /
+                                   std::chrono::nanoseconds(1)),
+        words + 2);
+    std::seed_seq seed(std::begin(words), std::end(words));
+    generator_.seed(seed);
+}
+
+float RandomSource::next() {
+    // The top 24 bits fill a float's mantissa exactly, so the result is never 1.
+    const auto bits = generator_() >> (32 - kFloatMantissaBits);
+    return std::ldexp(static_cast<float>(bits), -kFloatMantissaBits);
+}
+
+double CheckedProduct(double multiplicand, double multiplier) {
+    // The volatile operands keep the multiplication between the clearing and the
+    // testing of the status flags.
+    volatile double left = multiplicand;
+    volatile double right = multiplier;
+    std::feclearexcept(FE_ALL_EXCEPT);
+    volatile double product = left * right;
+    if (std::fetestexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW)) {
+        throw ArithmeticError("The arithmetic of a random draw overflowed or gave no number");
+    }
+    return product;
+}
+
+int DrawSlot(RandomSource& source) {
+    const double product = CheckedProduct(drawUnitNumber(source), kSlotCount);
+    return static_cast<int>(product);
+}
+
+float DrawCodeNumber(RandomSource& source) {
+    return static_cast<float>(CheckedProduct(drawUnitNumber(source), kCodeNumberScale));
+}
+
+} // namespace kokoro
