@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# Enter in the input window diagnoses; Enter on the result window presses End, which ends it.
+set -u
+. "$(dirname "$0")/x-session.sh"
+program=$1
+
+start_x_session
+start_program "$program"
+wait_for_window "^ココロミトオス" "the input window"
+input_window=$window
+press_in "$input_window" Return
+wait_for_window "^診断結果$" "the result window"
+say "the result window is up"
+# The result window opens with the focus on End.
+press_in "$window" Return
+wait_for_exit 10
+[ "$status" -eq 0 ] || fail "the program ended with status $status"
+say "the program ended with status 0"

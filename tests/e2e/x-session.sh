@@ -1,0 +1,105 @@
+# A virtual display with a window manager for driving the real program; source it from bash.
+#
+# start_x_session       a fresh Xvfb display with openbox; DISPLAY points at it
+# start_program CMD...  starts the program on it; $program_pid, output in $work/program.log
+# wait_for_window RE WHAT   waits for a visible window whose name matches RE; id in $window
+# wait_for_exit SECONDS     waits for the program to end; its status in $status
+# fail MESSAGE / say MESSAGE / skip MESSAGE
+# Everything started is ended when the sourcing script exits.
+
+x_session_name=$(basename "$0" .sh)
+say() { echo "$x_session_name: $*"; }
+skip() {
+    say "SKIP: $*"
+    exit 77
+}
+fail() {
+    say "FAIL: $*"
+    if [ -s "$work/program.log" ]; then
+        say "the program wrote:"
+        sed 's/^/    /' "$work/program.log"
+    fi
+    exit 1
+}
+
+work=$(mktemp -d)
+xvfb_pid=""
+wm_pid=""
+program_pid=""
+x_session_cleanup() {
+    for pid in $program_pid $wm_pid $xvfb_pid; do
+        kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null
+    done
+    rm -rf "$work"
+}
+trap x_session_cleanup EXIT
+
+start_x_session() {
+    for tool in Xvfb openbox xdotool xprop; do
+        command -v "$tool" >/dev/null || skip "$tool is not installed"
+    done
+    # Xvfb picks a free display itself and tells its number once it accepts clients, so
+    # that tests running side by side never race for one.
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+    xvfb_pid=$!
+    for _ in $(seq 100); do
+        [ -s "$work/display" ] && break
+        kill -0 "$xvfb_pid" 2>/dev/null || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+        sleep 0.1
+    done
+    [ -s "$work/display" ] || fail "Xvfb gave no display number"
+    export DISPLAY=":$(head -n 1 "$work/display")"
+    export LC_ALL=C.UTF-8
+    export XDG_CONFIG_HOME="$work/config" XDG_CACHE_HOME="$work/cache"
+    export XDG_RUNTIME_DIR="$work/runtime"
+    mkdir -m 700 "$XDG_RUNTIME_DIR"
+
+    openbox --sm-disable >"$work/openbox.log" 2>&1 &
+    wm_pid=$!
+    for _ in $(seq 100); do
+        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+        sleep 0.1
+    done
+    fail "openbox did not come up"
+}
+
+start_program() {
+    env -u QT_QPA_PLATFORM -u QT_SCALE_FACTOR "$@" >"$work/program.log" 2>&1 &
+    program_pid=$!
+}
+
+wait_for_window() {
+    local pattern=$1 what=$2
+    for _ in $(seq 150); do
+        window=$(xdotool search --onlyvisible --name "$pattern" 2>/dev/null | head -n 1)
+        [ -n "$window" ] && return 0
+        if ! kill -0 "$program_pid" 2>/dev/null; then
+            wait "$program_pid"
+            local ended=$?
+            program_pid=""
+            fail "the program ended with status $ended before $what appeared"
+        fi
+        sleep 0.2
+    done
+    fail "no $what within 30 seconds"
+}
+
+# Activates a window and sends it keys, as a user at the keyboard would.
+press_in() {
+    local target=$1
+    shift
+    xdotool windowactivate --sync "$target" || fail "cannot activate window $target"
+    xdotool key --clearmodifiers "$@"
+}
+
+wait_for_exit() {
+    local seconds=$1
+    for _ in $(seq $((seconds * 10))); do
+        kill -0 "$program_pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    kill -0 "$program_pid" 2>/dev/null && fail "the program still runs after $seconds seconds"
+    wait "$program_pid"
+    status=$?
+    program_pid=""
+}
