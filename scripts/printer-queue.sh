@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Starts CUPS and makes a cups-pdf queue named PDF the default printer (as root).
+set -euo pipefail
+# lpstat -r exits 0 either way; only its words tell whether the scheduler runs.
+running() { lpstat -r 2>/dev/null | grep -q 'scheduler is running'; }
+if ! running; then
+    mkdir -p /run/cups
+    cupsd
+    for _ in $(seq 50); do
+        running && break
+        sleep 0.2
+    done
+fi
+running
+if ! lpstat -p PDF >/dev/null 2>&1; then
+    lpadmin -p PDF -E -v cups-pdf:/ -m lsb/usr/cups-pdf/CUPS-PDF_opt.ppd
+fi
+cupsenable PDF
+cupsaccept PDF
+lpadmin -d PDF
+echo "printer-queue: PDF is the default printer; its files go to \$HOME/PDF"
