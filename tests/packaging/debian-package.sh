@@ -1,0 +1,101 @@
+#!/usr/bin/env bash
+# Builds the Debian package with CPack, checks its control data and contents, unpacks it into
+# a staging root and starts the program from there.
+# usage: debian-package.sh BUILD_DIR APP_ID
+set -u
+
+build=$1
+app_id=$2
+here=$(cd "$(dirname "$0")" && pwd)
+
+for tool in cpack dpkg-deb dpkg-shlibdeps; do
+    if ! command -v "$tool" >/dev/null; then
+        echo "debian-package: SKIP: $tool is not installed"
+        exit 77
+    fi
+done
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+failures=0
+check() {
+    local what=$1
+    shift
+    if "$@"; then
+        echo "ok: $what"
+    else
+        echo "FAIL: $what"
+        failures=$((failures + 1))
+    fi
+}
+
+if ! cpack --config "$build/CPackConfig.cmake" -G DEB -B "$work/out" >"$work/cpack.log" 2>&1; then
+    cat "$work/cpack.log"
+    echo "FAIL: cpack -G DEB"
+    exit 1
+fi
+shopt -s nullglob
+packages=("$work"/out/kokoromitoosu_1.00_*.deb)
+if [ ${#packages[@]} -ne 1 ]; then
+    ls -l "$work/out"
+    echo "FAIL: cpack made no kokoromitoosu_1.00_<arch>.deb"
+    exit 1
+fi
+package=${packages[0]}
+echo "package: $(basename "$package")"
+
+field() { dpkg-deb -f "$package" "$1"; }
+has_dependency() { field Depends | tr ',' '\n' | sed 's/^ *//; s/ .*//' | grep -qx "$1"; }
+
+check "Package is kokoromitoosu" test "$(field Package)" = kokoromitoosu
+check "Version is 1.00" test "$(field Version)" = 1.00
+check "Section is games" test "$(field Section)" = games
+check "Maintainer is set" test -n "$(field Maintainer)"
+check "Description is set" test -n "$(field Description)"
+for dependency in fonts-ipafont-mincho fonts-ipafont-gothic libqt6core6 libqt6gui6 \
+    libqt6widgets6 libc6; do
+    check "Depends names $dependency" has_dependency "$dependency"
+done
+check "Recommends names qt6-translations-l10n" \
+    grep -qw qt6-translations-l10n <<<"$(field Recommends)"
+
+# The package holds the program and its desktop files, and nothing else of the build.
+dpkg-deb -c "$package" | awk '$1 !~ /^d/ { sub(/^\.\//, "", $6); print $6 }' | sort >"$work/contents"
+{
+    echo usr/bin/kokoromitoosu
+    echo usr/lib/kokoromitoosu/kokoromitoosu
+    echo usr/lib/kokoromitoosu/男.bmp
+    echo usr/lib/kokoromitoosu/おかま.bmp
+    echo usr/lib/kokoromitoosu/女.bmp
+    echo "usr/share/applications/$app_id.desktop"
+    echo "usr/share/metainfo/$app_id.metainfo.xml"
+    for size in 16 32 48 64 128 256; do
+        echo "usr/share/icons/hicolor/${size}x${size}/apps/$app_id.png"
+    done
+    if grep -q '^usr/share/doc/kokoromitoosu/copyright$' "$work/contents"; then
+        echo usr/share/doc/kokoromitoosu/copyright
+    fi
+} | sort >"$work/expected"
+if ! check "the package holds exactly the program's files" cmp -s "$work/expected" "$work/contents"; then
+    diff "$work/expected" "$work/contents"
+fi
+check "every entry belongs to root:root" \
+    test -z "$(dpkg-deb -c "$package" | awk '$2 != "root/root"')"
+
+if command -v apt-get >/dev/null; then
+    # Resolves the dependencies against this machine's packages; nothing is installed.
+    check "apt-get can install it (simulated)" \
+        bash -c "apt-get install -s '$package' >'$work/apt.log' 2>&1 && grep -q '^Inst kokoromitoosu ' '$work/apt.log' || { cat '$work/apt.log'; false; }"
+fi
+
+root="$work/root"
+dpkg-deb -x "$package" "$root"
+source "$here/installed-layout.sh"
+check_installed_layout "$root/usr" "$app_id"
+
+if [ "$failures" -ne 0 ]; then
+    echo "debian-package: $failures check(s) failed"
+    exit 1
+fi
+"$here/start-under-xvfb.sh" "$root/usr/bin/kokoromitoosu" "$root/usr/lib/kokoromitoosu/男.bmp"

@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# Installs the build into a staging prefix, checks the installed layout and starts the
+# program through the command on the PATH.
+# usage: install-tree.sh BUILD_DIR APP_ID
+set -u
+
+build=$1
+app_id=$2
+here=$(cd "$(dirname "$0")" && pwd)
+
+staging=$(mktemp -d)
+trap 'rm -rf "$staging"' EXIT
+prefix="$staging/usr"
+
+failures=0
+check() {
+    local what=$1
+    shift
+    if "$@"; then
+        echo "ok: $what"
+    else
+        echo "FAIL: $what"
+        failures=$((failures + 1))
+    fi
+}
+
+if ! cmake --install "$build" --prefix "$prefix" >"$staging/install.log" 2>&1; then
+    cat "$staging/install.log"
+    echo "FAIL: cmake --install"
+    exit 1
+fi
+
+source "$here/installed-layout.sh"
+check_installed_layout "$prefix" "$app_id"
+
+if [ "$failures" -ne 0 ]; then
+    echo "install-tree: $failures check(s) failed"
+    exit 1
+fi
+"$here/start-under-xvfb.sh" "$prefix/bin/kokoromitoosu" "$prefix/lib/kokoromitoosu/男.bmp"

@@ -1,0 +1,39 @@
+# Checks of an installed kokoromitoosu below a prefix, shared by the install and package tests.
+# Sourced; the caller defines check WHAT COMMAND... which counts the failures.
+
+# PNG header: width and height are big-endian words at bytes 16 and 20.
+png_size() {
+    od -An -tu1 -j16 -N8 "$1" | awk '{ printf "%dx%d", $1*16777216+$2*65536+$3*256+$4, $5*16777216+$6*65536+$7*256+$8 }'
+}
+
+is_bitmap() {
+    [ -f "$1" ] && [ "$(head -c 2 "$1")" = "BM" ]
+}
+
+link_points_into_program_folder() {
+    [ -L "$1/bin/kokoromitoosu" ] &&
+        [ "$(readlink "$1/bin/kokoromitoosu")" = "../lib/kokoromitoosu/kokoromitoosu" ] &&
+        [ "$(readlink -f "$1/bin/kokoromitoosu")" = "$(readlink -f "$1/lib/kokoromitoosu/kokoromitoosu")" ]
+}
+
+check_installed_layout() {
+    local prefix=$1 app_id=$2 portrait size icon
+    local program="$prefix/lib/kokoromitoosu/kokoromitoosu"
+
+    check "the executable in lib/kokoromitoosu" test -f "$program" -a -x "$program" -a ! -L "$program"
+    for portrait in 男 おかま 女; do
+        check "the portrait $portrait.bmp beside it" is_bitmap "$prefix/lib/kokoromitoosu/$portrait.bmp"
+    done
+    check "bin/kokoromitoosu, a relative link to it" link_points_into_program_folder "$prefix"
+
+    check "the menu entry" test -f "$prefix/share/applications/$app_id.desktop"
+    check "the metainfo" test -f "$prefix/share/metainfo/$app_id.metainfo.xml"
+    for size in 16 32 48 64 128 256; do
+        icon="$prefix/share/icons/hicolor/${size}x${size}/apps/$app_id.png"
+        check "the ${size}x${size} icon" test "$(png_size "$icon" 2>/dev/null)" = "${size}x${size}"
+    done
+    if command -v appstreamcli >/dev/null; then
+        # Also checks that the metainfo's launchable names the installed menu entry.
+        check "the installed tree's metadata" appstreamcli validate-tree --no-net "${prefix%/usr}"
+    fi
+}
