@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Starts CUPS and makes a cups-pdf queue named PDF the default printer (as root).
+# Starts CUPS and makes a cups-pdf queue named PDF the default printer (as root), with a
+# stopped queue beside it for the tests.
 set -euo pipefail
 # lpstat -r exits 0 either way; only its words tell whether the scheduler runs.
 running() { lpstat -r 2>/dev/null | grep -q 'scheduler is running'; }
@@ -18,4 +19,9 @@ fi
 cupsenable PDF
 cupsaccept PDF
 lpadmin -d PDF
+# A stopped queue, for the test of printing on a printer that cannot print.
+if ! lpstat -p KokoroStopped >/dev/null 2>&1; then
+    lpadmin -p KokoroStopped -v cups-pdf:/ -m lsb/usr/cups-pdf/CUPS-PDF_opt.ppd
+fi
+cupsdisable KokoroStopped
 echo "printer-queue: PDF is the default printer; its files go to \$HOME/PDF"

@@ -1,0 +1,63 @@
+// Tests of printing when the default printer is missing or stopped: a message, never silence.
+#include "id_card_window.h"
+#include "window_test_support.h"
+
+#include <QPrinterInfo>
+#include <QPushButton>
+
+class DefaultPrinterTest : public QObject {
+    Q_OBJECT
+
+private:
+    QString expectedReason_;
+
+private slots:
+    // The test runs either against a CUPS server that is not there, or with a stopped queue
+    // as the default printer; each has its own reason.
+    void initTestCase() {
+        kokoro::ui::setUpApplication();
+        const QPrinterInfo printer = QPrinterInfo::defaultPrinter();
+        if (printer.isNull()) {
+            expectedReason_ = QStringLiteral("既定のプリンタが設定されていません。");
+        } else if (printer.state() == QPrinter::Error) {
+            expectedReason_ = QStringLiteral("プリンタ「%1」が停止しているか、エラーの状態です。")
+                                  .arg(printer.printerName());
+        } else {
+            QSKIP("the default printer works; this test needs one that is missing or stopped");
+        }
+    }
+
+    void printingFails() {
+        QWidget window;
+        window.resize(100, 50);
+        const kokoro::ui::PrintOutcome outcome = kokoro::ui::printWindowOnDefaultPrinter(&window);
+        QVERIFY(!outcome.ok);
+        QCOMPARE(outcome.reason, expectedReason_);
+    }
+
+    // From the card: OK is answered, the user is told why nothing printed, and 印刷 is back.
+    void cardTellsTheUser() {
+        kokoro::ui::IdCardWindow card;
+        card.setAttribute(Qt::WA_DeleteOnClose, false);
+        card.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&card));
+        QString report;
+        QMessageBox::Icon icon = QMessageBox::NoIcon;
+        whenModalOpens([&](QWidget* question) {
+            QTest::keyClick(question, Qt::Key_Return);
+            whenModalOpens([&](QWidget* modal) {
+                auto* box = qobject_cast<QMessageBox*>(modal);
+                report = box->text();
+                icon = box->icon();
+                box->close();
+            });
+        });
+        card.printCard();
+        QCOMPARE(report, QStringLiteral("IDカードを印刷できませんでした。\n") + expectedReason_);
+        QCOMPARE(icon, QMessageBox::Warning);
+        QVERIFY(child<QPushButton>(&card, "印刷")->isVisible());
+    }
+};
+
+QTEST_MAIN(DefaultPrinterTest)
+#include "tst_default_printer.moc"
