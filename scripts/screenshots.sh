@@ -7,6 +7,7 @@ cd "$(dirname "$0")/.."
 program=$(realpath "${1:-build/bin/kokoromitoosu}")
 pictures=$(realpath -m "${2:-docs/screenshots}")
 . tests/e2e/x-session.sh
+. tests/e2e/cups-pdf.sh
 command -v import >/dev/null || fail "ImageMagick's import is needed"
 mkdir -p "$pictures"
 
@@ -43,28 +44,18 @@ press_in "$input_window" Down
 press_in "$result_window" space
 shoot "$card_window" id-card-woman
 
-default=$(lpstat -d 2>/dev/null | sed -n 's/^system default destination: //p')
-if [ -n "$default" ] && lpstat -v "$default" 2>/dev/null | grep -q 'cups-pdf:'; then
-    out="$(getent passwd "$(id -un)" | cut -d: -f6)/PDF"
-    mkdir -p "$out"
-    before=$(ls "$out" | sort)
+if cups_pdf_default; then
+    note_printed_files
     press_in "$card_window" alt+p
     wait_for_window "^IDカード発行$" "the question box"
     shoot "$window" print-question
     press_in "$window" Return
-    pdf=""
-    for _ in $(seq 300); do
-        pdf=$(comm -13 <(echo "$before") <(ls "$out" | sort) | grep '\.pdf$' | head -n 1)
-        [ -n "$pdf" ] && break
-        sleep 0.1
-    done
-    [ -n "$pdf" ] || fail "no printed card appeared in $out"
-    sleep 0.5
-    pdftoppm -r 150 -png -singlefile "$out/$pdf" "$work/page"
+    wait_for_printed_file
+    pdftoppm -r 150 -png -singlefile "$printed" "$work/page"
     # The top-left corner of the page, where the card lies, with a white margin around it.
     convert "$work/page.png" -crop 640x250+0+0 +repage -bordercolor '#999' -border 1 \
         "$pictures/printed-card.png"
-    rm -f "$out/$pdf"
+    rm -f "$printed"
     say "took $pictures/printed-card.png"
 else
     say "no cups-pdf default printer: the printed card is not taken"

@@ -3,19 +3,14 @@
 # that cups-pdf wrote: one page whose drawing is the black card at its true size.
 set -u
 . "$(dirname "$0")/x-session.sh"
+. "$(dirname "$0")/cups-pdf.sh"
 program=$1
 
 for tool in lpstat pdfinfo pdftoppm convert; do
     command -v "$tool" >/dev/null || skip "$tool is not installed"
 done
-lpstat -r 2>/dev/null | grep -q 'scheduler is running' || skip "CUPS is not running"
-default=$(lpstat -d 2>/dev/null | sed -n 's/^system default destination: //p')
-[ -n "$default" ] || skip "CUPS has no default printer"
-lpstat -v "$default" 2>/dev/null | grep -q 'cups-pdf:' || skip "the default printer $default is not a cups-pdf queue"
-# cups-pdf writes into the PDF folder of the user's home from the password database.
-out="$(getent passwd "$(id -un)" | cut -d: -f6)/PDF"
-mkdir -p "$out"
-before=$(ls "$out" 2>/dev/null | sort)
+cups_pdf_default || skip "CUPS runs no cups-pdf queue as the default printer (scripts/printer-queue.sh makes one)"
+note_printed_files
 
 start_x_session
 start_program "$program"
@@ -30,15 +25,8 @@ press_in "$card_window" alt+p
 wait_for_window "^IDカード発行$" "the question box"
 press_in "$window" Return
 
-pdf=""
-for _ in $(seq 300); do
-    pdf=$(comm -13 <(echo "$before") <(ls "$out" | sort) | grep '\.pdf$' | head -n 1)
-    [ -n "$pdf" ] && break
-    sleep 0.1
-done
-[ -n "$pdf" ] || fail "no PDF appeared in $out within 30 seconds (see /var/log/cups/cups-pdf-*_log)"
-pdf="$out/$pdf"
-sleep 0.5
+wait_for_printed_file
+pdf=$printed
 say "CUPS wrote $pdf"
 
 pages=$(pdfinfo "$pdf" | sed -n 's/^Pages: *//p')

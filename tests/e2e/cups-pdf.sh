@@ -1,0 +1,35 @@
+# The cups-pdf default printer and the PDF files it writes; source it after x-session.sh.
+#
+# cups_pdf_default      true when a cups-pdf queue is CUPS's default printer
+# note_printed_files    remembers which PDF files are there now
+# wait_for_printed_file waits for a new one; its path in $printed
+
+cups_pdf_default() {
+    lpstat -r 2>/dev/null | grep -q 'scheduler is running' || return 1
+    local default
+    default=$(lpstat -d 2>/dev/null | sed -n 's/^system default destination: //p')
+    [ -n "$default" ] && lpstat -v "$default" 2>/dev/null | grep -q 'cups-pdf:'
+}
+
+# cups-pdf writes into the PDF folder of the user's home from the password database.
+printed_folder="$(getent passwd "$(id -un)" | cut -d: -f6)/PDF"
+
+note_printed_files() {
+    mkdir -p "$printed_folder"
+    printed_before=$(ls "$printed_folder" | sort)
+}
+
+wait_for_printed_file() {
+    local name=""
+    for _ in $(seq 300); do
+        name=$(comm -13 <(echo "$printed_before") <(ls "$printed_folder" | sort) |
+            grep '\.pdf$' | head -n 1)
+        [ -n "$name" ] && break
+        sleep 0.1
+    done
+    [ -n "$name" ] ||
+        fail "no PDF appeared in $printed_folder within 30 seconds (see /var/log/cups/cups-pdf-*_log)"
+    printed="$printed_folder/$name"
+    # cups-pdf creates the file first and fills it a moment later.
+    sleep 0.5
+}
