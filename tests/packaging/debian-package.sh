@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Builds the Debian package with CPack, checks its control data and contents, unpacks it into
 # a staging root and starts the program from there.
-# usage: debian-package.sh BUILD_DIR APP_ID
+# usage: debian-package.sh BUILD_DIR APP_ID SOURCE_DIR
 set -u
 
 build=$1
 app_id=$2
+source_dir=$3
 here=$(cd "$(dirname "$0")" && pwd)
 
 for tool in cpack dpkg-deb dpkg-shlibdeps; do
@@ -60,7 +61,8 @@ done
 check "Recommends names qt6-translations-l10n" \
     grep -qw qt6-translations-l10n <<<"$(field Recommends)"
 
-# The package holds the program and its desktop files, and nothing else of the build.
+# The package holds the program, its desktop files and its documents, and nothing else of
+# the build.
 dpkg-deb -c "$package" | awk '$1 !~ /^d/ { sub(/^\.\//, "", $6); print $6 }' | sort >"$work/contents"
 {
     echo usr/bin/kokoromitoosu
@@ -73,7 +75,9 @@ dpkg-deb -c "$package" | awk '$1 !~ /^d/ { sub(/^\.\//, "", $6); print $6 }' | s
     for size in 16 32 48 64 128 256; do
         echo "usr/share/icons/hicolor/${size}x${size}/apps/$app_id.png"
     done
-    if grep -q '^usr/share/doc/kokoromitoosu/copyright$' "$work/contents"; then
+    echo usr/share/man/man6/kokoromitoosu.6.gz
+    echo usr/share/doc/kokoromitoosu/changelog.gz
+    if [ -f "$source_dir/LICENSE" ]; then
         echo usr/share/doc/kokoromitoosu/copyright
     fi
 } | sort >"$work/expected"

@@ -26,6 +26,7 @@ check_installed_layout() {
     done
     check "bin/kokoromitoosu, a relative link to it" link_points_into_program_folder "$prefix"
 
+    check "the manual page" test -f "$prefix/share/man/man6/kokoromitoosu.6.gz"
     check "the menu entry" test -f "$prefix/share/applications/$app_id.desktop"
     check "the metainfo" test -f "$prefix/share/metainfo/$app_id.metainfo.xml"
     for size in 16 32 48 64 128 256; do
