@@ -8,6 +8,7 @@ build=$1
 app_id=$2
 source_dir=$3
 here=$(cd "$(dirname "$0")" && pwd)
+source "$here/installed-layout.sh"
 
 for tool in cpack dpkg-deb dpkg-shlibdeps; do
     if ! command -v "$tool" >/dev/null; then
@@ -19,17 +20,6 @@ done
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-failures=0
-check() {
-    local what=$1
-    shift
-    if "$@"; then
-        echo "ok: $what"
-    else
-        echo "FAIL: $what"
-        failures=$((failures + 1))
-    fi
-}
 
 if ! cpack --config "$build/CPackConfig.cmake" -G DEB -B "$work/out" >"$work/cpack.log" 2>&1; then
     cat "$work/cpack.log"
@@ -95,7 +85,6 @@ fi
 
 root="$work/root"
 dpkg-deb -x "$package" "$root"
-source "$here/installed-layout.sh"
 check_installed_layout "$root/usr" "$app_id"
 
 if [ "$failures" -ne 0 ]; then

@@ -7,22 +7,12 @@ set -u
 build=$1
 app_id=$2
 here=$(cd "$(dirname "$0")" && pwd)
+source "$here/installed-layout.sh"
 
 staging=$(mktemp -d)
 trap 'rm -rf "$staging"' EXIT
 prefix="$staging/usr"
 
-failures=0
-check() {
-    local what=$1
-    shift
-    if "$@"; then
-        echo "ok: $what"
-    else
-        echo "FAIL: $what"
-        failures=$((failures + 1))
-    fi
-}
 
 if ! cmake --install "$build" --prefix "$prefix" >"$staging/install.log" 2>&1; then
     cat "$staging/install.log"
@@ -30,7 +20,6 @@ if ! cmake --install "$build" --prefix "$prefix" >"$staging/install.log" 2>&1; t
     exit 1
 fi
 
-source "$here/installed-layout.sh"
 check_installed_layout "$prefix" "$app_id"
 
 if [ "$failures" -ne 0 ]; then

@@ -1,5 +1,17 @@
 # Checks of an installed kokoromitoosu below a prefix, shared by the install and package tests.
-# Sourced; the caller defines check WHAT COMMAND... which counts the failures.
+# Sourced; check WHAT COMMAND... runs one check and counts the failures in $failures.
+
+failures=0
+check() {
+    local what=$1
+    shift
+    if "$@"; then
+        echo "ok: $what"
+    else
+        echo "FAIL: $what"
+        failures=$((failures + 1))
+    fi
+}
 
 # PNG header: width and height are big-endian words at bytes 16 and 20.
 png_size() {
