@@ -11,10 +11,10 @@ namespace kokoro::ui {
 
 namespace {
 
-constexpr FontSpec LineFont{Mincho, 9, false};
+constexpr FontStyle LineFont{Mincho, 9, false};
 
 // Listed from the back of the card to the front, so that later controls lie on top.
-constexpr LabelSpec Labels[] = {
+constexpr LabelRow Labels[] = {
     {"コードネーム",
      "CodeName：ダッシュ奈々篠イカール999999999",
      0,
@@ -32,8 +32,8 @@ constexpr LabelSpec Labels[] = {
     {"性別", "MAN", 1440, 1320, 1215, 375, {Mincho, 14.25, true}, qRgb(192, 192, 255)},
 };
 
-constexpr ButtonSpec PrintButton{"印刷", "印刷(&P)", 4320,       1320,
-                                 1095,   375,        FontSpec{}, qRgb(255, 255, 192)};
+constexpr ButtonRow PrintButton{"印刷", "印刷(&P)", 4320,        1320,
+                                1095,   375,        FontStyle{}, qRgb(255, 255, 192)};
 
 // Each card line is its prefix followed directly by the text of one result label.
 struct CardLine {
@@ -91,8 +91,8 @@ IdCardWindow::IdCardWindow()
     face_->setGeometry(twipsRect(120, 240, 1275, 1515));
     loadPicture(face_, DefaultPortrait);
 
-    for (const LabelSpec& spec : Labels) {
-        addLabel(this, spec);
+    for (const LabelRow& row : Labels) {
+        addLabel(this, row);
     }
     print_ = addButton(this, PrintButton);
     print_->setFocus();

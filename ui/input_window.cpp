@@ -16,14 +16,14 @@ namespace kokoro::ui {
 namespace {
 
 constexpr QRgb Cream = qRgb(255, 255, 192);
-constexpr FontSpec DefaultFont{};
-constexpr FontSpec GothicRegular{Gothic, 12, false};
-constexpr FontSpec MinchoTitle{Mincho, 36, true};
+constexpr FontStyle DefaultFont{};
+constexpr FontStyle GothicRegular{Gothic, 12, false};
+constexpr FontStyle MinchoTitle{Mincho, 36, true};
 
 constexpr const char* Caption = "ココロミトオス( ^ _ ^ ) ( ` _ ' ) ( ; _ ; ) ★彡";
 
 // Labels from the back of the window to the front, so that later ones lie on top.
-constexpr LabelSpec Labels[] = {
+constexpr LabelRow Labels[] = {
     {"タイトル影", "ココロミトオス", 120, 120, 4215, 735, MinchoTitle, qRgb(128, 128, 128),
      Qt::AlignHCenter},
     {"タイトル", "ココロミトオス", 50, 50, 4215, 735, MinchoTitle, qRgb(0, 0, 0), Qt::AlignHCenter},
@@ -33,27 +33,27 @@ constexpr LabelSpec Labels[] = {
     {"Label2", "あなたの名：", 120, 1800, 1335, 255, GothicRegular, PlatformColour},
 };
 
-constexpr ButtonSpec DiagnoseButton{
+constexpr ButtonRow DiagnoseButton{
     "診断", "診断", 4560, 1320, 735, 1335, {Mincho, 18, true}, qRgb(255, 192, 192)};
-constexpr ButtonSpec QuitButton{
+constexpr ButtonRow QuitButton{
     "終了", "終了", 4560, 2640, 735, 1335, {Mincho, 18, true}, qRgb(192, 192, 255)};
 
-struct TextBoxSpec {
+struct TextBoxRow {
     const char* name;
     const char* text;
     int left, top, width, height;
 };
-constexpr TextBoxSpec SurnameBox{"姓", "奈々篠", 1440, 1320, 1575, 360};
-constexpr TextBoxSpec GivenNameBox{"名", "権兵衛", 1440, 1800, 1575, 360};
+constexpr TextBoxRow SurnameBox{"姓", "奈々篠", 1440, 1320, 1575, 360};
+constexpr TextBoxRow GivenNameBox{"名", "権兵衛", 1440, 1800, 1575, 360};
 
 // An option group: its frame, and its options at 240 twips apart inside it.
-struct OptionGroupSpec {
+struct OptionGroupRow {
     const char* frameName;
     const char* frameCaption;
     int left, top, width, height;
     const char* optionName;
     int optionHeight;
-    FontSpec optionFont;
+    FontStyle optionFont;
     struct Option {
         const char* caption;
         int width;
@@ -62,33 +62,33 @@ struct OptionGroupSpec {
     int optionCount;
 };
 
-constexpr OptionGroupSpec GenderGroup{"Frame1",
-                                      "性別",
-                                      3120,
-                                      1200,
-                                      1335,
-                                      1095,
-                                      "性別",
-                                      300,
-                                      {Gothic, 12, true},
-                                      {{"おとこ", 1095}, {"おかま", 1095}, {"おんな", 1095}},
-                                      3};
-constexpr OptionGroupSpec LeaningGroup{"Frame2",
-                                       "何系？",
-                                       120,
-                                       2400,
-                                       2895,
-                                       1575,
-                                       "何系",
-                                       255,
-                                       DefaultFont,
-                                       {{"どちらかといえば運動系", 2175},
-                                        {"どちらかといえば知識系", 2175},
-                                        {"どちらかといえば御笑い系", 2295},
-                                        {"どちらかといえば金持ち系", 2295},
-                                        {"どちらかといえばジャニーズ系", 2655}},
-                                       5};
-constexpr OptionGroupSpec TemperamentGroup{
+constexpr OptionGroupRow GenderGroup{"Frame1",
+                                     "性別",
+                                     3120,
+                                     1200,
+                                     1335,
+                                     1095,
+                                     "性別",
+                                     300,
+                                     {Gothic, 12, true},
+                                     {{"おとこ", 1095}, {"おかま", 1095}, {"おんな", 1095}},
+                                     3};
+constexpr OptionGroupRow LeaningGroup{"Frame2",
+                                      "何系？",
+                                      120,
+                                      2400,
+                                      2895,
+                                      1575,
+                                      "何系",
+                                      255,
+                                      DefaultFont,
+                                      {{"どちらかといえば運動系", 2175},
+                                       {"どちらかといえば知識系", 2175},
+                                       {"どちらかといえば御笑い系", 2295},
+                                       {"どちらかといえば金持ち系", 2295},
+                                       {"どちらかといえばジャニーズ系", 2655}},
+                                      5};
+constexpr OptionGroupRow TemperamentGroup{
     "Frame3",
     "性格",
     3120,
@@ -101,10 +101,10 @@ constexpr OptionGroupSpec TemperamentGroup{
     {{"怒りんぼ", 975}, {"楽観的", 975}, {"悲観的", 975}, {"敏感", 975}, {"鈍感", 975}},
     5};
 
-QLineEdit* addTextBox(QWidget* parent, const TextBoxSpec& spec) {
-    auto* box = new QLineEdit(QString::fromUtf8(spec.text), parent);
-    box->setObjectName(QString::fromUtf8(spec.name));
-    box->setGeometry(twipsRect(spec.left, spec.top, spec.width, spec.height));
+QLineEdit* addTextBox(QWidget* parent, const TextBoxRow& row) {
+    auto* box = new QLineEdit(QString::fromUtf8(row.text), parent);
+    box->setObjectName(QString::fromUtf8(row.name));
+    box->setGeometry(twipsRect(row.left, row.top, row.width, row.height));
     box->setFont(makeFont(GothicRegular));
     // Names have no length limit; Qt's default would cut them at 32767 characters.
     box->setMaxLength(std::numeric_limits<int>::max());
@@ -119,20 +119,20 @@ void keepTabOnSelected(const QList<QRadioButton*>& options) {
     }
 }
 
-QList<QRadioButton*> addOptionGroup(QWidget* parent, const OptionGroupSpec& spec) {
-    auto* frame = new QGroupBox(QString::fromUtf8(spec.frameCaption), parent);
-    frame->setObjectName(QString::fromUtf8(spec.frameName));
-    frame->setGeometry(twipsRect(spec.left, spec.top, spec.width, spec.height));
+QList<QRadioButton*> addOptionGroup(QWidget* parent, const OptionGroupRow& row) {
+    auto* frame = new QGroupBox(QString::fromUtf8(row.frameCaption), parent);
+    frame->setObjectName(QString::fromUtf8(row.frameName));
+    frame->setGeometry(twipsRect(row.left, row.top, row.width, row.height));
     setBackground(frame, Cream);
 
     QList<QRadioButton*> options;
-    for (int index = 0; index < spec.optionCount; ++index) {
-        const auto& option = spec.options[index];
+    for (int index = 0; index < row.optionCount; ++index) {
+        const auto& option = row.options[index];
         auto* button = new QRadioButton(QString::fromUtf8(option.caption), frame);
-        button->setObjectName(QString::fromUtf8(spec.optionName));
+        button->setObjectName(QString::fromUtf8(row.optionName));
         button->setProperty("index", index);
-        button->setGeometry(twipsRect(120, 240 + 240 * index, option.width, spec.optionHeight));
-        button->setFont(makeFont(spec.optionFont));
+        button->setGeometry(twipsRect(120, 240 + 240 * index, option.width, row.optionHeight));
+        button->setFont(makeFont(row.optionFont));
         setBackground(button, Cream);
         button->setChecked(index == 0);
         options.append(button);
@@ -162,8 +162,8 @@ InputWindow::InputWindow(kokoro::RandomSource& source)
       source_(source) {
     setWindowIcon(programIcon());
 
-    for (const LabelSpec& spec : Labels) {
-        addLabel(this, spec);
+    for (const LabelRow& row : Labels) {
+        addLabel(this, row);
     }
     title_ = findChild<QLabel*>(QStringLiteral("タイトル"));
     titleShadow_ = findChild<QLabel*>(QStringLiteral("タイトル影"));

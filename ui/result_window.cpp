@@ -10,10 +10,10 @@ namespace kokoro::ui {
 namespace {
 
 constexpr QRgb White = qRgb(255, 255, 255);
-constexpr FontSpec CaptionFont{Mincho, 14.25, true};
+constexpr FontStyle CaptionFont{Mincho, 14.25, true};
 
 // Listed from the back of the window to the front, so that later controls lie on top.
-constexpr LabelSpec Labels[] = {
+constexpr LabelRow Labels[] = {
     {"タイトル", "★診断結果★", 0, 0, 7215, 735, {Mincho, 36, true}, White, Qt::AlignHCenter},
     {"本名", "奈々篠 権兵衛", 1920, 840, 5295, 375, CaptionFont, White},
     {"あだ名", "デューク奈々篠", 2160, 1200, 5055, 375, CaptionFont, White},
@@ -27,17 +27,17 @@ constexpr LabelSpec Labels[] = {
     {"Label5", "あなたの名言：", 120, 2280, 1935, 375, CaptionFont, White},
 };
 
-constexpr ButtonSpec EndButton{"End",
-                               "★これで終わり★　　★これで終わり★　　★これで終わり★　　"
-                               "★これで終わり★　　★これで終わり★　　★これで終わり★",
-                               120,
-                               2640,
-                               6975,
-                               255,
-                               {Gothic, 6, false},
-                               qRgb(255, 192, 255)};
-constexpr ButtonSpec CardButton{"カード発行",         "IDカード発行",     0, 0, 1455, 375,
-                                {Mincho, 9.75, true}, qRgb(255, 255, 192)};
+constexpr ButtonRow EndButton{"End",
+                              "★これで終わり★　　★これで終わり★　　★これで終わり★　　"
+                              "★これで終わり★　　★これで終わり★　　★これで終わり★",
+                              120,
+                              2640,
+                              6975,
+                              255,
+                              {Gothic, 6, false},
+                              qRgb(255, 192, 255)};
+constexpr ButtonRow CardButton{"カード発行",         "IDカード発行",     0, 0, 1455, 375,
+                               {Mincho, 9.75, true}, qRgb(255, 255, 192)};
 
 } // namespace
 
@@ -53,8 +53,8 @@ ResultWindow::ResultWindow()
     palette.setColor(QPalette::WindowText, QColor(224, 224, 224));
     setPalette(palette);
 
-    for (const LabelSpec& spec : Labels) {
-        addLabel(this, spec);
+    for (const LabelRow& row : Labels) {
+        addLabel(this, row);
     }
     fullName_ = findChild<QLabel*>(QStringLiteral("本名"));
     nickname_ = findChild<QLabel*>(QStringLiteral("あだ名"));

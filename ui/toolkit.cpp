@@ -28,12 +28,12 @@ QRect twipsRect(int left, int top, int width, int height) {
     return QRect(pixels(left), pixels(top), pixels(width), pixels(height));
 }
 
-QFont makeFont(const FontSpec& spec) {
+QFont makeFont(const FontStyle& row) {
     QFont font = QApplication::font();
-    if (spec.family) {
-        font.setFamilies({QString::fromUtf8(spec.family)});
-        font.setPointSizeF(spec.points);
-        font.setBold(spec.bold);
+    if (row.family) {
+        font.setFamilies({QString::fromUtf8(row.family)});
+        font.setPointSizeF(row.points);
+        font.setBold(row.bold);
     }
     return font;
 }
@@ -64,17 +64,17 @@ static void setTextColour(QWidget* widget, QRgb colour) {
     widget->setPalette(palette);
 }
 
-QLabel* addLabel(QWidget* parent, const LabelSpec& spec) {
+QLabel* addLabel(QWidget* parent, const LabelRow& row) {
     auto* label = new QLabel(parent);
-    label->setObjectName(QString::fromUtf8(spec.name));
+    label->setObjectName(QString::fromUtf8(row.name));
     label->setTextFormat(Qt::PlainText);
-    label->setAlignment(spec.alignment | Qt::AlignTop);
-    label->setGeometry(twipsRect(spec.left, spec.top, spec.width, spec.height));
-    label->setFont(makeFont(spec.font));
-    if (spec.colour != PlatformColour) {
-        setTextColour(label, spec.colour);
+    label->setAlignment(row.alignment | Qt::AlignTop);
+    label->setGeometry(twipsRect(row.left, row.top, row.width, row.height));
+    label->setFont(makeFont(row.font));
+    if (row.colour != PlatformColour) {
+        setTextColour(label, row.colour);
     }
-    setLabelText(label, QString::fromUtf8(spec.text));
+    setLabelText(label, QString::fromUtf8(row.text));
     return label;
 }
 
@@ -114,13 +114,13 @@ void GraphicalButton::paintEvent(QPaintEvent*) {
     painter.drawText(area, flags, caption);
 }
 
-QPushButton* addButton(QWidget* parent, const ButtonSpec& spec) {
-    auto* button = new GraphicalButton(QString::fromUtf8(spec.caption), parent);
-    button->setObjectName(QString::fromUtf8(spec.name));
-    button->setGeometry(twipsRect(spec.left, spec.top, spec.width, spec.height));
-    button->setFont(makeFont(spec.font));
+QPushButton* addButton(QWidget* parent, const ButtonRow& row) {
+    auto* button = new GraphicalButton(QString::fromUtf8(row.caption), parent);
+    button->setObjectName(QString::fromUtf8(row.name));
+    button->setGeometry(twipsRect(row.left, row.top, row.width, row.height));
+    button->setFont(makeFont(row.font));
     QPalette palette = button->palette();
-    palette.setColor(QPalette::Button, QColor::fromRgb(spec.background));
+    palette.setColor(QPalette::Button, QColor::fromRgb(row.background));
     palette.setColor(QPalette::ButtonText, Qt::black);
     button->setPalette(palette);
     // Outside a dialog only an auto-default button presses itself on Enter when focused.

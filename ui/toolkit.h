@@ -25,14 +25,14 @@ int pixels(int twips);
 QRect twipsRect(int left, int top, int width, int height);
 
 // A font of the tables: a family asked for by name (nullptr for the window's default font).
-struct FontSpec {
+struct FontStyle {
     const char* family = nullptr;
     double points = 0;
     bool bold = false;
 };
 inline constexpr const char* Mincho = "ＭＳ Ｐ明朝";
 inline constexpr const char* Gothic = "ＭＳ Ｐゴシック";
-QFont makeFont(const FontSpec&);
+QFont makeFont(const FontStyle&);
 
 // Maps the design's fonts onto the fonts this system has, and sets the program's style,
 // default font and Qt's own Japanese texts. Call once, before any window is made.
@@ -42,15 +42,15 @@ void setUpApplication();
 inline constexpr QRgb PlatformColour = 0;
 
 // A label of the tables: fixed size, transparent, plain text (never rich text or mnemonics).
-struct LabelSpec {
+struct LabelRow {
     const char* name;
     const char* text;
     int left, top, width, height;
-    FontSpec font;
+    FontStyle font;
     QRgb colour;
     Qt::Alignment alignment = Qt::AlignLeft;
 };
-QLabel* addLabel(QWidget* parent, const LabelSpec&);
+QLabel* addLabel(QWidget* parent, const LabelRow&);
 
 // Shows a text exactly as given; a text wider than the label gets the whole text as a tooltip.
 void setLabelText(QLabel*, const QString& text);
@@ -66,14 +66,14 @@ protected:
     void paintEvent(QPaintEvent*) override;
 };
 
-struct ButtonSpec {
+struct ButtonRow {
     const char* name;
     const char* caption;
     int left, top, width, height;
-    FontSpec font;
+    FontStyle font;
     QRgb background;
 };
-QPushButton* addButton(QWidget* parent, const ButtonSpec&);
+QPushButton* addButton(QWidget* parent, const ButtonRow&);
 
 // Sets a widget's background colour and makes it paint it.
 void setBackground(QWidget*, QRgb colour);
