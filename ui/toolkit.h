@@ -66,6 +66,7 @@ protected:
     void paintEvent(QPaintEvent*) override;
 };
 
+// A command button of the tables; an "&" in its caption marks the access key.
 struct ButtonRow {
     const char* name;
     const char* caption;
