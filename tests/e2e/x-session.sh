@@ -38,17 +38,27 @@ start_x_session() {
     for tool in Xvfb openbox xdotool xprop; do
         command -v "$tool" >/dev/null || skip "$tool is not installed"
     done
-    # Xvfb picks a free display itself and tells its number once it accepts clients, so
-    # that tests running side by side never race for one.
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-    xvfb_pid=$!
-    for _ in $(seq 100); do
-        [ -s "$work/display" ] && break
-        kill -0 "$xvfb_pid" 2>/dev/null || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-        sleep 0.1
+    # A display number picked at random from a wide range, and taken only once the server
+    # answers: a number just given up by a test that ended beside this one can still lose
+    # its socket to that server's shutdown, which -displayfd's lowest free number invites.
+    local number
+    for _ in $(seq 20); do
+        number=$((100 + RANDOM % 800))
+        [ -e "/tmp/.X$number-lock" ] && continue
+        Xvfb ":$number" -screen 0 1280x1024x24 -nolisten tcp 2>"$work/xvfb.log" &
+        xvfb_pid=$!
+        for _ in $(seq 50); do
+            kill -0 "$xvfb_pid" 2>/dev/null || break
+            if xprop -display ":$number" -root >/dev/null 2>&1; then
+                export DISPLAY=":$number"
+                break 2
+            fi
+            sleep 0.1
+        done
+        kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
+        xvfb_pid=""
     done
-    [ -s "$work/display" ] || fail "Xvfb gave no display number"
-    export DISPLAY=":$(head -n 1 "$work/display")"
+    [ -n "$xvfb_pid" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
     export LC_ALL=C.UTF-8
     export XDG_CONFIG_HOME="$work/config" XDG_CACHE_HOME="$work/cache"
     export XDG_RUNTIME_DIR="$work/runtime"
@@ -60,7 +70,7 @@ start_x_session() {
         xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
         sleep 0.1
     done
-    fail "openbox did not come up"
+    fail "openbox did not come up on $DISPLAY: $(cat "$work/openbox.log")"
 }
 
 start_program() {
