@@ -16,6 +16,8 @@ packages=(
     cups cups-client cups-bsd printer-driver-cups-pdf
     # desktop integration and packaging checks
     desktop-file-utils appstream dpkg-dev file
+    # static checks
+    clang-tidy cppcheck
 )
 
 missing=()

@@ -52,15 +52,17 @@ inline QRect pixelsOf(int left, int top, int width, int height) {
 // Runs an action once the next modal box is open, then lets the caller's code go on.
 // The action gets the box; what it does (a key, a close) decides the box's answer.
 inline void whenModalOpens(std::function<void(QWidget*)> action) {
-    auto poll = std::make_shared<std::function<void()>>();
-    *poll = [action, poll] {
+    // A timer owned by the application, so that one whose box never opens is freed with it.
+    auto* poll = new QTimer(qApp);
+    poll->setInterval(10);
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, action = std::move(action)] {
         if (QWidget* box = QApplication::activeModalWidget()) {
+            poll->stop();
+            poll->deleteLater();
             action(box);
-        } else {
-            QTimer::singleShot(10, *poll);
         }
-    };
-    QTimer::singleShot(0, *poll);
+    });
+    poll->start();
 }
 
 inline QString u16(const std::u16string& text) {
