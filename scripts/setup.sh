@@ -17,7 +17,7 @@ packages=(
     # desktop integration and packaging checks
     desktop-file-utils appstream dpkg-dev file
     # static checks
-    clang-tidy cppcheck
+    clang-tidy cppcheck python3
 )
 
 missing=()

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the program and runs every test.
+# Installs what is missing, builds the program and runs every test, plainly, under the
+# sanitizers, and through the static checks.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/build.sh
@@ -9,3 +10,8 @@ if [ "$(id -u)" -eq 0 ]; then
     bash scripts/printer-queue.sh || echo "test: no CUPS queue could be set up; the printing test will skip"
 fi
 ctest --test-dir build --output-on-failure -j"$(nproc)"
+# The whole suite again, built with the address, leak and undefined-behaviour sanitizers.
+cmake --preset sanitize
+cmake --build --preset sanitize -j"$(nproc)"
+ctest --preset sanitize -j"$(nproc)"
+bash scripts/lint.sh build

@@ -23,8 +23,8 @@ public:
 
     InputWindow* inputWindow() const { return input_.get(); }
     // The result and card windows exist only between their first use and their close box.
-    ResultWindow* resultWindow() const { return result_; }
-    IdCardWindow* cardWindow() const { return card_; }
+    ResultWindow* resultWindow() const { return result_.data(); }
+    IdCardWindow* cardWindow() const { return card_.data(); }
 
     // Shows a diagnosis in the one result window, made anew if it is absent.
     void presentDiagnosis(const kokoro::Diagnosis&);

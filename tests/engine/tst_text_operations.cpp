@@ -91,7 +91,7 @@ void TextOperationsTest::signedNumberText() {
 void TextOperationsTest::signedNumberTextReadsBackEveryCodeNumber() {
     constexpr std::uint32_t kSourceSteps = 1u << 24;
     for (std::uint32_t step = 0; step < kSourceSteps; step += 101) {
-        const float number = static_cast<float>(std::ldexp(double(step), -24) * 100.0);
+        const auto number = static_cast<float>(std::ldexp(double(step), -24) * 100.0);
         const std::u16string text = SignedNumberText(number);
 
         QCOMPARE(text.front(), u' ');

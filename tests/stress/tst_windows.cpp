@@ -67,7 +67,7 @@ qint64 memoryInUse() {
 // Growth allowed over a loop once its caches are warm: about three times the most that a
 // faultless run shows (under 0.7 MiB). One result record kept per diagnosis adds over 4 MiB in
 // 10 000 diagnoses, and a window kept per reopening far more in 500.
-constexpr qint64 AllowedGrowth = 2 * 1024 * 1024;
+constexpr qint64 AllowedGrowth = qint64{2} * 1024 * 1024;
 constexpr int WarmUp = 200;
 
 constexpr const char* ResultLabels[] = {"本名", "あだ名", "必殺技", "コードネーム", "名言"};

@@ -1,0 +1,71 @@
+#!/usr/bin/env bash
+# Runs clang-tidy and cppcheck over the program's own C++ from a build's compile commands; any finding fails.
+# usage: lint.sh [BUILD_DIR]   (default build; it must have been configured and built)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+source_dir=$PWD
+build=$(cd "${1:-build}" && pwd)
+jobs=${LINT_JOBS:-$(nproc)}
+
+if [ ! -f "$build/compile_commands.json" ]; then
+    echo "lint: $build/compile_commands.json is missing; build first (bash scripts/build.sh)" >&2
+    exit 1
+fi
+for tool in clang-tidy cppcheck python3; do
+    command -v "$tool" >/dev/null || {
+        echo "lint: $tool is not installed (bash scripts/setup.sh installs it)" >&2
+        exit 1
+    }
+done
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+# Only our own sources: nothing generated in the build tree (moc, rcc, autogen). cppcheck gets
+# them without the folders of moc's output, whose files check for Qt's headers, which it
+# does not read.
+python3 - "$build/compile_commands.json" "$source_dir" "$build" "$work" <<'PY'
+import json, os, re, sys
+commands, source, build, out = sys.argv[1:]
+source = os.path.realpath(source) + os.sep
+build = os.path.realpath(build) + os.sep
+ours = []
+for entry in json.load(open(commands)):
+    path = os.path.realpath(os.path.join(entry["directory"], entry["file"]))
+    if path.startswith(source) and not path.startswith(build):
+        ours.append(entry)
+json.dump(ours, open(os.path.join(out, "compile_commands.json"), "w"), indent=1)
+os.mkdir(os.path.join(out, "cppcheck"))
+for entry in ours:
+    entry["command"] = re.sub(r"-I\S*_autogen/include\S*", "", entry["command"])
+json.dump(ours, open(os.path.join(out, "cppcheck", "compile_commands.json"), "w"), indent=1)
+PY
+mapfile -t files < <(python3 -c 'import json, sys; print("\n".join(e["file"] for e in json.load(open(sys.argv[1]))))' "$work/compile_commands.json" | sort -u)
+echo "lint: ${#files[@]} files"
+
+status=0
+start=$SECONDS
+# Headers are checked where our sources include them; Qt's and the system's are not.
+if ! printf '%s\n' "${files[@]}" | xargs -P "$jobs" -n 1 clang-tidy -p "$work" --quiet \
+    --header-filter="^$source_dir/(engine|ui|app|tools|tests|bench)/" >"$work/clang-tidy.log" 2>&1; then
+    grep -v -E '^[0-9]+ warnings? (and [0-9]+ errors? )?generated\.$|^Suppressed [0-9]+ warnings|^Use -header-filter|^$' \
+        "$work/clang-tidy.log" || true
+    echo "lint: clang-tidy found the above"
+    status=1
+fi
+echo "lint: clang-tidy took $((SECONDS - start)) s"
+
+start=$SECONDS
+# Qt's macros and types come from cppcheck's Qt library configuration, not from Qt's headers.
+if ! cppcheck --project="$work/cppcheck/compile_commands.json" --library=qt --std=c++20 \
+    --enable=warning,performance,portability --inline-suppr --error-exitcode=1 --quiet \
+    -j "$jobs" --suppress=missingIncludeSystem --suppress=missingInclude \
+    --config-exclude=/usr/include "--cppcheck-build-dir=$work/cppcheck" 2>"$work/cppcheck.log"; then
+    cat "$work/cppcheck.log"
+    echo "lint: cppcheck found the above"
+    status=1
+fi
+echo "lint: cppcheck took $((SECONDS - start)) s"
+
+[ "$status" -eq 0 ] && echo "lint: clang-tidy and cppcheck found nothing"
+exit "$status"
