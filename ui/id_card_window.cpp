@@ -2,9 +2,15 @@
 #include "id_card_window.h"
 
 #include "text_conversion.h"
+#include "window_picture.h"
 
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
 #include <QDir>
 #include <QIcon>
+#include <QKeyEvent>
+#include <QMenu>
 #include <QPixmap>
 
 namespace kokoro::ui {
@@ -67,12 +73,28 @@ GenderRow genderRow(std::optional<kokoro::Gender> gender) {
 
 const QString DefaultPortrait = QStringLiteral(":/portraits/default.xpm");
 
+const QString CodeNamePrefix = QStringLiteral("CodeName：");
+
+constexpr double ScreenDotsPerInch = 96.0;
+
+bool isCopyKey(const QKeyEvent* event) {
+    const auto modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    return event->matches(QKeySequence::Copy) ||
+           (event->key() == Qt::Key_C && modifiers == Qt::ControlModifier);
+}
+
+bool isMenuKey(const QKeyEvent* event) {
+    const auto modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    return (event->key() == Qt::Key_Menu && modifiers == Qt::NoModifier) ||
+           (event->key() == Qt::Key_F10 && modifiers == Qt::ShiftModifier);
+}
+
 } // namespace
 
 IdCardWindow::IdCardWindow()
     : TopLevelWindow("IDカード", QStringLiteral("IDカード"), 5505, 1830, qRgb(0, 0, 0),
                      TitleButtons::CloseOnly),
-      printer_(printWindowOnDefaultPrinter) {
+      printer_(printWindowOnDefaultPrinter), saveDialog_(askCardFileTarget) {
     setAttribute(Qt::WA_DeleteOnClose);
     QIcon icon;
     icon.addFile(QStringLiteral(":/icons/id-card-32.xpm"));
@@ -140,6 +162,73 @@ void IdCardWindow::printCard() {
         QMessageBox::warning(
             this, QStringLiteral("IDカード発行"),
             QStringLiteral("IDカードを印刷できませんでした。\n%1").arg(outcome.reason));
+    }
+}
+
+void IdCardWindow::setSaveDialog(SaveDialog dialog) {
+    saveDialog_ = std::move(dialog);
+}
+
+QImage IdCardWindow::picture() {
+    return windowPicture(this, ScreenDotsPerInch * devicePixelRatioF(), print_);
+}
+
+void IdCardWindow::copyCard() {
+    QApplication::clipboard()->setImage(picture());
+}
+
+void IdCardWindow::saveCard() {
+    QString codeName = findChild<QLabel*>(QStringLiteral("コードネーム"))->text();
+    if (codeName.startsWith(CodeNamePrefix)) {
+        codeName.remove(0, CodeNamePrefix.size());
+    }
+    const std::optional<CardFileTarget> target = saveDialog_(this, suggestedCardFile(codeName));
+    if (!target) {
+        return;
+    }
+    const SaveOutcome outcome = saveCardFile(this, print_, *target);
+    if (!outcome.ok) {
+        QMessageBox::warning(
+            this, QStringLiteral("IDカード発行"),
+            QStringLiteral("IDカードを保存できませんでした。\n%1").arg(outcome.reason));
+    }
+}
+
+void IdCardWindow::keyPressEvent(QKeyEvent* event) {
+    if (isCopyKey(event)) {
+        copyCard();
+        return;
+    }
+    // Some platforms turn the menu key into a context-menu event of their own; others do not.
+    if (isMenuKey(event)) {
+        QContextMenuEvent menu(QContextMenuEvent::Keyboard, rect().center(),
+                               mapToGlobal(rect().center()), event->modifiers());
+        contextMenuEvent(&menu);
+        return;
+    }
+    TopLevelWindow::keyPressEvent(event);
+}
+
+void IdCardWindow::contextMenuEvent(QContextMenuEvent* event) {
+    event->accept();
+    // The platform may send both the key and its own event for one press: one menu is enough.
+    if (menuOpen_) {
+        return;
+    }
+    menuOpen_ = true;
+    // The menu is not the card's child: should the program end while the menu is open, the
+    // card may go first and the menu must outlive it.
+    QPointer<IdCardWindow> card(this);
+    QMenu menu;
+    menu.setObjectName(QStringLiteral("カードメニュー"));
+    QAction* save = menu.addAction(QStringLiteral("画像として保存…"));
+    QAction* chosen = menu.exec(event->globalPos());
+    if (!card) {
+        return;
+    }
+    menuOpen_ = false;
+    if (chosen == save) {
+        guarded(this, [this] { saveCard(); })();
     }
 }
 

@@ -3,7 +3,10 @@
 
 #include "text_conversion.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QIcon>
+#include <QKeyEvent>
 
 namespace kokoro::ui {
 
@@ -38,6 +41,13 @@ constexpr ButtonRow EndButton{"End",
                               qRgb(255, 192, 255)};
 constexpr ButtonRow CardButton{"カード発行",         "IDカード発行",     0, 0, 1455, 375,
                                {Mincho, 9.75, true}, qRgb(255, 255, 192)};
+
+// Each caption label and the result label on its row, from the top down.
+constexpr const char* ResultRows[][2] = {{"Label1", "本名"},
+                                         {"Label2", "あだ名"},
+                                         {"Label3", "必殺技"},
+                                         {"Label4", "コードネーム"},
+                                         {"Label5", "名言"}};
 
 } // namespace
 
@@ -83,6 +93,29 @@ kokoro::Diagnosis ResultWindow::shownDiagnosis() const {
     return {fullName_->text().toStdU16String(), nickname_->text().toStdU16String(),
             specialMove_->text().toStdU16String(), codeName_->text().toStdU16String(),
             saying_->text().toStdU16String()};
+}
+
+QString ResultWindow::resultsText() const {
+    QStringList lines;
+    for (const auto& [caption, result] : ResultRows) {
+        lines << findChild<QLabel*>(QString::fromUtf8(caption))->text() +
+                     findChild<QLabel*>(QString::fromUtf8(result))->text();
+    }
+    return lines.join(u'\n');
+}
+
+void ResultWindow::copyResults() const {
+    QApplication::clipboard()->setText(resultsText());
+}
+
+void ResultWindow::keyPressEvent(QKeyEvent* event) {
+    const auto modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    if (event->matches(QKeySequence::Copy) ||
+        (event->key() == Qt::Key_C && modifiers == Qt::ControlModifier)) {
+        copyResults();
+        return;
+    }
+    TopLevelWindow::keyPressEvent(event);
 }
 
 } // namespace kokoro::ui

@@ -1,6 +1,8 @@
 // The thin layer between the windows and Qt Widgets: twips, fonts, colours, window kinds and keys.
 #include "toolkit.h"
 
+#include "window_picture.h"
+
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
@@ -225,11 +227,7 @@ PrintOutcome printWindow(QWidget* window, QPrinter& printer) {
     if (!painter.begin(&printer)) {
         return {false, QStringLiteral("プリンタへの出力を始められませんでした。")};
     }
-    // One pixel of the window is 1/96 inch, so the card prints at its true size and, being
-    // drawn into the printer rather than copied from the screen, stays sharp.
-    painter.scale(printer.logicalDpiX() / 96.0, printer.logicalDpiY() / 96.0);
-    window->render(&painter, QPoint(), QRegion(),
-                   QWidget::DrawWindowBackground | QWidget::DrawChildren);
+    drawWindowPicture(painter, window);
     if (!painter.end() || printer.printerState() == QPrinter::Error) {
         return {false, QStringLiteral("印刷ジョブをプリンタに送れませんでした。")};
     }
