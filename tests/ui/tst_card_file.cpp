@@ -4,11 +4,14 @@
 #include "id_card_window.h"
 #include "window_test_support.h"
 
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QImage>
 #include <QImageReader>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QProcess>
 #include <QPushButton>
@@ -287,6 +290,63 @@ private slots:
         const CardFileTarget target = kokoro::ui::cardFileTarget(chosen, filter);
         QTEST(target.path, "path");
         QTEST(target.format, "format");
+    }
+
+    void fileDialog_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("filter");
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<CardFileFormat>("format");
+        QTest::newRow("offered file") << "" << 0 << "IDカード_コード.png" << CardFileFormat::Png;
+        QTest::newRow("PDF picked: the offered name follows")
+            << "" << 1 << "IDカード_コード.pdf" << CardFileFormat::Pdf;
+        QTest::newRow("typed without a suffix") << "card" << 0 << "card.png" << CardFileFormat::Png;
+        QTest::newRow("typed without a suffix, PDF picked")
+            << "card" << 1 << "card.pdf" << CardFileFormat::Pdf;
+        QTest::newRow("Escape") << "" << -1 << "" << CardFileFormat::Png;
+    }
+    // The program's own dialog: a save dialog in the offered folder with the two filters; the
+    // filter picked decides the suffix that a name without one gets. Escape saves nothing.
+    void fileDialog() {
+        QFETCH(QString, typed);
+        QFETCH(int, filter);
+        QFETCH(QString, file);
+        const QString offered = inFolder(QStringLiteral("IDカード_コード.png"));
+        whenModalOpens([&](QWidget* modal) {
+            auto* dialog = qobject_cast<QFileDialog*>(modal);
+            QVERIFY(dialog);
+            QCOMPARE(dialog->acceptMode(), QFileDialog::AcceptSave);
+            QCOMPARE(dialog->nameFilters(),
+                     (QStringList{QString::fromUtf8(kokoro::ui::PngFilter),
+                                  QString::fromUtf8(kokoro::ui::PdfFilter)}));
+            QCOMPARE(QFileInfo(dialog->directory().absolutePath()), QFileInfo(folder_->path()));
+            QCOMPARE(dialog->selectedFiles(), QStringList{offered});
+            if (filter < 0) {
+                QTest::keyClick(dialog, Qt::Key_Escape);
+                return;
+            }
+            auto* types = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+            auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            QVERIFY(types && name);
+            // As the user picks a filter: the keys on the closed list.
+            QTest::keyClick(types, Qt::Key_Home);
+            for (int down = 0; down < filter; ++down) {
+                QTest::keyClick(types, Qt::Key_Down);
+            }
+            QCOMPARE(types->currentIndex(), filter);
+            if (!typed.isEmpty()) {
+                name->setText(typed);
+            }
+            QTest::keyClick(name, Qt::Key_Return);
+        });
+        const std::optional<CardFileTarget> target =
+            kokoro::ui::askCardFileTarget(card_.get(), offered);
+        QCOMPARE(target.has_value(), filter >= 0);
+        if (target) {
+            QCOMPARE(target->path, inFolder(file));
+            QTEST(target->format, "format");
+        }
+        QCOMPARE(entriesOf(folder_->path()), QStringList());
     }
 
     // The PNG is the card at 300 dpi: its pixel size and recorded resolution, the black card
