@@ -16,6 +16,8 @@ packages=(
     cups cups-client cups-bsd printer-driver-cups-pdf
     # desktop integration and packaging checks
     desktop-file-utils appstream dpkg-dev file
+    # the engine's fuzzer (clang's libFuzzer) and benchmark
+    clang-14 libclang-rt-14-dev libbenchmark-dev
 )
 
 missing=()
