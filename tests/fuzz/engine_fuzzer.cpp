@@ -25,6 +25,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <utility>
 
 using namespace kokoro;
 
@@ -323,8 +325,7 @@ void checkCodeName(const Profile& profile, float number) {
 // Runs a draw on a source of one number: a number in [0, 1) gives a result, any other the
 // engine's ArithmeticError; either way exactly one number is taken.
 template <typename Draw>
-std::optional<decltype(std::declval<Draw>()(std::declval<RandomSource&>()))>
-drawOnce(Draw draw, float number) {
+std::optional<std::invoke_result_t<Draw, RandomSource&>> drawOnce(Draw draw, float number) {
     FuzzedSource source(std::array{number});
     try {
         auto result = draw(source);
