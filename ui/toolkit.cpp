@@ -88,6 +88,8 @@ void setLabelText(QLabel* label, const QString& text) {
     label->setToolTip(
         clipped ? QStringLiteral("<p style='white-space:pre-wrap'>%1</p>").arg(text.toHtmlEscaped())
                 : QString());
+    // A screen reader would read the tooltip's markup as the description; it gets the text.
+    label->setAccessibleDescription(clipped ? text : QString());
 }
 
 QString spokenCaption(const QString& caption) {

@@ -53,7 +53,7 @@ struct LabelRow {
 QLabel* addLabel(QWidget* parent, const LabelRow&);
 
 // Shows a text exactly as given; a text wider than the label gets the whole text as a tooltip.
-// A screen reader reads the text as the label's name.
+// A screen reader reads the text as the label's name, and a clipped one also as its description.
 void setLabelText(QLabel*, const QString& text);
 
 // A caption as a screen reader should say it: without its access-key mark, its leading

@@ -175,6 +175,21 @@ private slots:
         QCOMPARE(spoken(control(&window, "名言")), QStringLiteral("あなたの名言"));
     }
 
+    // A text too long for its label is read whole, without the markup of its tooltip.
+    void clippedResultReadWhole() {
+        ResultWindow window;
+        const QString longSaying(200, QChar(u'長'));
+        Diagnosis diagnosis = Sample;
+        diagnosis.saying = longSaying.toStdU16String();
+        window.presentDiagnosis(diagnosis);
+        QWidget* saying = control(&window, "名言");
+        QVERIFY(!saying->toolTip().isEmpty());
+        QCOMPARE(spoken(saying), "あなたの名言 " + longSaying);
+        QCOMPARE(spoken(saying, QAccessible::Description), longSaying);
+        window.presentDiagnosis(Sample);
+        QCOMPARE(spoken(saying, QAccessible::Description), QString());
+    }
+
     void cardLines_data() {
         QTest::addColumn<QString>("control");
         QTest::addColumn<QString>("name");
