@@ -55,23 +55,38 @@ constexpr CardLine CardLines[] = {
     {"名言", u"●Wise saying：", &kokoro::Diagnosis::saying},
 };
 
+// The gender's text, its portrait file and what a screen reader says the portrait shows.
 struct GenderRow {
     const char16_t* text;
     const char16_t* portrait;
+    const char16_t* portraitDescription;
 };
 
 // Male first, then Okama; every other value, none included, is a woman's card.
 GenderRow genderRow(std::optional<kokoro::Gender> gender) {
     if (gender == kokoro::Gender::Male) {
-        return {u"MAN", u"男.bmp"};
+        return {u"MAN", u"男.bmp", u"男性の肖像"};
     }
     if (gender == kokoro::Gender::Okama) {
-        return {u"OKAMA", u"おかま.bmp"};
+        return {u"OKAMA", u"おかま.bmp", u"おかまの肖像"};
     }
-    return {u"WOMAN", u"女.bmp"};
+    return {u"WOMAN", u"女.bmp", u"女性の肖像"};
 }
 
 const QString DefaultPortrait = QStringLiteral(":/portraits/default.xpm");
+const QString DefaultPortraitDescription = QStringLiteral("覆面の忍者の肖像");
+
+// A screen reader reads a card line as its prefix's word and the text after the prefix,
+// without the bullet and colon: "Nickname デューク奈々篠".
+void nameCardLine(QLabel* label, const CardLine& line) {
+    const QString prefix = toQString(line.prefix);
+    label->setAccessibleName(spokenText(prefix, label->text().mid(prefix.size())));
+}
+
+// The card shows the gender without a caption; the reader says what "MAN" stands for.
+void nameGender(QLabel* label) {
+    label->setAccessibleName(spokenText(QStringLiteral("性別"), label->text()));
+}
 
 const QString CodeNamePrefix = QStringLiteral("CodeName：");
 
@@ -103,6 +118,8 @@ IdCardWindow::IdCardWindow()
 
     face_ = new QLabel(this);
     face_->setObjectName(QStringLiteral("顔"));
+    face_->setAccessibleName(QStringLiteral("肖像"));
+    face_->setAccessibleDescription(DefaultPortraitDescription);
     // A sunken two-pixel edge: the design's box is its picture plus this border.
     face_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     face_->setLineWidth(2);
@@ -116,6 +133,10 @@ IdCardWindow::IdCardWindow()
     for (const LabelRow& row : Labels) {
         addLabel(this, row);
     }
+    for (const CardLine& line : CardLines) {
+        nameCardLine(findChild<QLabel*>(QString::fromUtf8(line.label)), line);
+    }
+    nameGender(findChild<QLabel*>(QStringLiteral("性別")));
     print_ = addButton(this, PrintButton);
     print_->setFocus();
     connect(print_, &QPushButton::clicked, this, guarded(this, [this] { printCard(); }));
@@ -127,16 +148,23 @@ QString IdCardWindow::portraitPath(std::optional<kokoro::Gender> gender) {
 
 void IdCardWindow::fill(const kokoro::Diagnosis& shown, std::optional<kokoro::Gender> gender) {
     for (const CardLine& line : CardLines) {
-        setLabelText(findChild<QLabel*>(QString::fromUtf8(line.label)),
-                     toQString(line.prefix) + toQString(shown.*line.text));
+        auto* label = findChild<QLabel*>(QString::fromUtf8(line.label));
+        setLabelText(label, toQString(line.prefix) + toQString(shown.*line.text));
+        nameCardLine(label, line);
     }
-    setLabelText(findChild<QLabel*>(QStringLiteral("性別")), toQString(genderRow(gender).text));
+    const GenderRow row = genderRow(gender);
+    auto* genderLabel = findChild<QLabel*>(QStringLiteral("性別"));
+    setLabelText(genderLabel, toQString(row.text));
+    nameGender(genderLabel);
 
     const QString path = portraitPath(gender);
-    if (!loadPicture(face_, path)) {
+    if (loadPicture(face_, path)) {
+        face_->setAccessibleDescription(toQString(row.portraitDescription));
+    } else {
         qWarning("kokoromitoosu: cannot read the portrait %s; the card shows the default picture",
                  qUtf8Printable(path));
         loadPicture(face_, DefaultPortrait);
+        face_->setAccessibleDescription(DefaultPortraitDescription);
     }
 }
 

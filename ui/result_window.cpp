@@ -38,16 +38,29 @@ constexpr ButtonRow EndButton{"End",
                               6975,
                               255,
                               {Gothic, 6, false},
-                              qRgb(255, 192, 255)};
+                              qRgb(255, 192, 255),
+                              "これで終わり"};
+
+// Each result label and the caption label on its row, which a screen reader reads before it.
+struct ResultRow {
+    const char* result;
+    const char* caption;
+};
+constexpr ResultRow ResultRows[] = {
+    {"本名", "Label1"},         {"あだ名", "Label2"}, {"必殺技", "Label3"},
+    {"コードネーム", "Label4"}, {"名言", "Label5"},
+};
+
+void nameResults(const QWidget* window) {
+    for (const ResultRow& row : ResultRows) {
+        auto* result = window->findChild<QLabel*>(QString::fromUtf8(row.result));
+        const auto* caption = window->findChild<QLabel*>(QString::fromUtf8(row.caption));
+        result->setAccessibleName(spokenText(caption->text(), result->text()));
+    }
+}
+
 constexpr ButtonRow CardButton{"カード発行",         "IDカード発行",     0, 0, 1455, 375,
                                {Mincho, 9.75, true}, qRgb(255, 255, 192)};
-
-// Each caption label and the result label on its row, from the top down.
-constexpr const char* ResultRows[][2] = {{"Label1", "本名"},
-                                         {"Label2", "あだ名"},
-                                         {"Label3", "必殺技"},
-                                         {"Label4", "コードネーム"},
-                                         {"Label5", "名言"}};
 
 } // namespace
 
@@ -71,6 +84,7 @@ ResultWindow::ResultWindow()
     specialMove_ = findChild<QLabel*>(QStringLiteral("必殺技"));
     codeName_ = findChild<QLabel*>(QStringLiteral("コードネーム"));
     saying_ = findChild<QLabel*>(QStringLiteral("名言"));
+    nameResults(this);
 
     QPushButton* end = addButton(this, EndButton);
     QPushButton* card = addButton(this, CardButton);
@@ -87,6 +101,7 @@ void ResultWindow::presentDiagnosis(const kokoro::Diagnosis& diagnosis) {
     setLabelText(specialMove_, toQString(diagnosis.specialMove));
     setLabelText(codeName_, toQString(diagnosis.codeName));
     setLabelText(saying_, toQString(diagnosis.saying));
+    nameResults(this);
 }
 
 kokoro::Diagnosis ResultWindow::shownDiagnosis() const {
@@ -97,9 +112,9 @@ kokoro::Diagnosis ResultWindow::shownDiagnosis() const {
 
 QString ResultWindow::resultsText() const {
     QStringList lines;
-    for (const auto& [caption, result] : ResultRows) {
-        lines << findChild<QLabel*>(QString::fromUtf8(caption))->text() +
-                     findChild<QLabel*>(QString::fromUtf8(result))->text();
+    for (const ResultRow& row : ResultRows) {
+        lines << findChild<QLabel*>(QString::fromUtf8(row.caption))->text() +
+                     findChild<QLabel*>(QString::fromUtf8(row.result))->text();
     }
     return lines.join(u'\n');
 }
