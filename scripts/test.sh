@@ -10,6 +10,7 @@ if [ "$(id -u)" -eq 0 ]; then
     bash scripts/printer-queue.sh || echo "test: no CUPS queue could be set up; the printing test will skip"
 fi
 ctest --test-dir build --output-on-failure -j"$(nproc)"
+bash scripts/fuzz.sh
 # The whole suite again, built with the address, leak and undefined-behaviour sanitizers.
 cmake --preset sanitize
 cmake --build --preset sanitize -j"$(nproc)"
