@@ -247,7 +247,7 @@ std::u16string checkNamesSplicedWhole(const Composer& compose, const Profile& pr
     Profile probe = profile;
     probe.surname = kProbeSurname;
     probe.givenName = kProbeGivenName;
-    const std::u16string probeText = compose(probe);
+    std::u16string probeText = compose(probe);
     const std::optional<std::u16string> expected = withNames(probeText, profile);
     FUZZ_CHECK(expected.has_value());
     FUZZ_CHECK(compose(profile) == *expected);

@@ -59,15 +59,19 @@ QStringList entriesOf(const QString& folder) {
 
 // Runs the action once a popup menu is open; it gets the menu.
 void whenMenuOpens(std::function<void(QMenu*)> action) {
-    auto poll = std::make_shared<std::function<void()>>();
-    *poll = [action, poll] {
+    // A timer owned by the application, so that one whose menu never opens is freed with it.
+    // It looks at once, then every 10 ms.
+    auto* poll = new QTimer(qApp);
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, action = std::move(action)] {
         if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+            poll->stop();
+            poll->deleteLater();
             action(menu);
         } else {
-            QTimer::singleShot(10, *poll);
+            poll->setInterval(10);
         }
-    };
-    QTimer::singleShot(0, *poll);
+    });
+    poll->start(0);
 }
 
 // Limits the size of any file this process writes, as a full disk would; a write past it
@@ -403,11 +407,12 @@ private slots:
             pages << QSizeF(match.captured(1).toDouble(), match.captured(2).toDouble());
         }
         QCOMPARE(pages.size(), 1);
+        const QSizeF pageSize = pages.value(0);
         QVERIFY2(
-            qAbs(pages[0].width() - CardWidthPoints) < 1 &&
-                qAbs(pages[0].height() - CardHeightPoints) < 1,
+            qAbs(pageSize.width() - CardWidthPoints) < 1 &&
+                qAbs(pageSize.height() - CardHeightPoints) < 1,
             qPrintable(
-                QStringLiteral("page %1 x %2 pt").arg(pages[0].width()).arg(pages[0].height())));
+                QStringLiteral("page %1 x %2 pt").arg(pageSize.width()).arg(pageSize.height())));
 
         const QString pdftoppm = QStandardPaths::findExecutable("pdftoppm");
         if (pdftoppm.isEmpty()) {

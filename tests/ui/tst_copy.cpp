@@ -151,7 +151,7 @@ private slots:
         IdCardWindow* card = program_->cardWindow();
         QVERIFY(card);
         QTRY_COMPARE(QApplication::activeWindow(), card);
-        QPushButton* print = child<QPushButton>(card, "印刷");
+        auto* print = child<QPushButton>(card, "印刷");
         QCOMPARE(QApplication::focusWidget(), print);
         pressOnFocus(Qt::Key_C, Qt::ControlModifier);
 

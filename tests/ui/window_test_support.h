@@ -53,16 +53,18 @@ inline QRect pixelsOf(int left, int top, int width, int height) {
 // The action gets the box; what it does (a key, a close) decides the box's answer.
 inline void whenModalOpens(std::function<void(QWidget*)> action) {
     // A timer owned by the application, so that one whose box never opens is freed with it.
+    // It looks at once, then every 10 ms.
     auto* poll = new QTimer(qApp);
-    poll->setInterval(10);
     QObject::connect(poll, &QTimer::timeout, poll, [poll, action = std::move(action)] {
         if (QWidget* box = QApplication::activeModalWidget()) {
             poll->stop();
             poll->deleteLater();
             action(box);
+        } else {
+            poll->setInterval(10);
         }
     });
-    poll->start();
+    poll->start(0);
 }
 
 inline QString u16(const std::u16string& text) {
