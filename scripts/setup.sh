@@ -16,6 +16,8 @@ packages=(
     cups cups-client cups-bsd printer-driver-cups-pdf
     # desktop integration and packaging checks
     desktop-file-utils appstream dpkg-dev file
+    # benchmarks: the start-up observer reads the virtual display through XCB
+    libxcb1-dev
 )
 
 missing=()
