@@ -7,34 +7,41 @@ namespace kokoro {
 
 namespace {
 
-void appendNamePart(std::u16string& text, NamePart part, const Profile& profile) {
+// The name part of an entry as views into the profile: at most two pieces, the
+// second one used only for the surname followed by the given name.
+struct NamePieces {
+    std::u16string_view first, second;
+};
+
+NamePieces namePiecesOf(NamePart part, const Profile& profile) {
     switch (part) {
     case NamePart::None:
-        return;
+        return {};
     case NamePart::Surname:
-        text += profile.surname;
-        return;
+        return {profile.surname, {}};
     case NamePart::GivenName:
-        text += profile.givenName;
-        return;
+        return {profile.givenName, {}};
     case NamePart::FirstTwoOfSurname:
-        text += FirstTwo(profile.surname);
-        return;
+        return {FirstTwoView(profile.surname), {}};
     case NamePart::FirstTwoOfGivenName:
-        text += FirstTwo(profile.givenName);
-        return;
+        return {FirstTwoView(profile.givenName), {}};
     case NamePart::SurnameThenGivenName:
-        text += profile.surname;
-        text += profile.givenName;
-        return;
+        return {profile.surname, profile.givenName};
     }
+    return {};
 }
 
 } // namespace
 
 std::u16string Compose(const CatalogueEntry& entry, const Profile& profile) {
-    std::u16string text(entry.leading);
-    appendNamePart(text, entry.name, profile);
+    const NamePieces name = namePiecesOf(entry.name, profile);
+    // Sized once, so that a long name is copied once and the text allocated at most once.
+    std::u16string text;
+    text.reserve(entry.leading.size() + name.first.size() + name.second.size() +
+                 entry.trailing.size());
+    text += entry.leading;
+    text += name.first;
+    text += name.second;
     text += entry.trailing;
     return text;
 }

@@ -34,10 +34,17 @@ std::u16string_view lookUp(const std::array<std::u16string_view, 5>& texts,
 } // namespace
 
 std::u16string codeNameFor(const Profile& profile, float number) {
-    std::u16string text(lookUp(kPrefixes, profile.leaning));
+    const std::u16string_view prefix = lookUp(kPrefixes, profile.leaning);
+    const std::u16string_view suffix = lookUp(kSuffixes, profile.temperament);
+    SignedNumberBuffer numberBuffer;
+    const std::u16string_view numberText = SignedNumberText(number, numberBuffer);
+
+    std::u16string text;
+    text.reserve(prefix.size() + profile.surname.size() + suffix.size() + numberText.size());
+    text += prefix;
     text += profile.surname;
-    text += lookUp(kSuffixes, profile.temperament);
-    text += SignedNumberText(number);
+    text += suffix;
+    text += numberText;
     return text;
 }
 

@@ -5,7 +5,10 @@ namespace kokoro {
 
 Diagnosis Diagnose(const Profile& profile, RandomSource& source) {
     Diagnosis result;
-    result.fullName = profile.surname + u" " + profile.givenName;
+    result.fullName.reserve(profile.surname.size() + 1 + profile.givenName.size());
+    result.fullName += profile.surname;
+    result.fullName += u' ';
+    result.fullName += profile.givenName;
 
     const int nicknameSlot = DrawSlot(source);
     result.nickname = nicknameFor(profile, nicknameSlot);

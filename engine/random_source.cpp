@@ -60,9 +60,13 @@ double CheckedProduct(double multiplicand, double multiplier) {
     // testing of the status flags.
     volatile double left = multiplicand;
     volatile double right = multiplier;
-    std::feclearexcept(FE_ALL_EXCEPT);
+    // Clearing the flags costs far more than testing them, and they are rarely set.
+    constexpr int kFaults = FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW;
+    if (std::fetestexcept(kFaults)) {
+        std::feclearexcept(kFaults);
+    }
     volatile double product = left * right;
-    if (std::fetestexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW)) {
+    if (std::fetestexcept(kFaults)) {
         throw ArithmeticError("The arithmetic of a random draw overflowed or gave no number");
     }
     return product;

@@ -1,6 +1,7 @@
 // FirstTwo and SignedNumberText.
 #include "text_operations.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -15,36 +16,47 @@ bool isLowSurrogate(char16_t unit) {
     return unit >= 0xDC00 && unit <= 0xDFFF;
 }
 
-// The widest fixed-notation float is the smallest subnormal: "0." and 45 digits.
-constexpr std::size_t kNumberTextCapacity = 64;
+std::u16string_view copyInto(std::u16string_view text, SignedNumberBuffer& buffer,
+                             std::size_t start) {
+    std::copy(text.begin(), text.end(), buffer.begin() + start);
+    return {buffer.data(), start + text.size()};
+}
 
 } // namespace
 
-std::u16string FirstTwo(std::u16string_view text) {
+std::u16string_view FirstTwoView(std::u16string_view text) {
     std::size_t end = 0;
     for (int characters = 0; characters < 2 && end < text.size(); ++characters) {
         const bool pair =
             isHighSurrogate(text[end]) && end + 1 < text.size() && isLowSurrogate(text[end + 1]);
         end += pair ? 2 : 1;
     }
-    return std::u16string(text.substr(0, end));
+    return text.substr(0, end);
 }
 
-std::u16string SignedNumberText(float number) {
-    const bool negative = number < 0.0f;
-    std::u16string text(1, negative ? u'-' : u' ');
+std::u16string FirstTwo(std::u16string_view text) {
+    return std::u16string(FirstTwoView(text));
+}
+
+std::u16string_view SignedNumberText(float number, SignedNumberBuffer& buffer) {
+    buffer[0] = number < 0.0f ? u'-' : u' ';
     if (std::isnan(number)) {
-        return text + u"nan";
+        return copyInto(u"nan", buffer, 1);
     }
     if (std::isinf(number)) {
-        return text + u"inf";
+        return copyInto(u"inf", buffer, 1);
     }
-    char digits[kNumberTextCapacity];
+    char digits[buffer.size() - 1];
     const auto end =
         std::to_chars(digits, digits + sizeof digits, std::fabs(number), std::chars_format::fixed)
             .ptr;
-    text.append(digits, end);
-    return text;
+    std::copy(digits, end, buffer.begin() + 1);
+    return {buffer.data(), 1 + static_cast<std::size_t>(end - digits)};
+}
+
+std::u16string SignedNumberText(float number) {
+    SignedNumberBuffer buffer;
+    return std::u16string(SignedNumberText(number, buffer));
 }
 
 } // namespace kokoro

@@ -12,10 +12,14 @@ packages=(
     fonts-ipafont-mincho fonts-ipafont-gothic
     # tests: a virtual display with a window manager, window tools, pictures
     xvfb xauth openbox xdotool x11-utils imagemagick poppler-utils
+    # tests: a screen reader's view over AT-SPI, on a session bus of its own
+    at-spi2-core dbus-daemon dbus-bin python3-pyatspi gir1.2-atspi-2.0
     # tests: a real printer queue
     cups cups-client cups-bsd printer-driver-cups-pdf
     # desktop integration and packaging checks
     desktop-file-utils appstream dpkg-dev file
+    # the engine's fuzzer (clang's libFuzzer) and benchmark
+    clang-14 libclang-rt-14-dev libbenchmark-dev
     # benchmarks: the start-up observer reads the virtual display through XCB
     libxcb1-dev
 )

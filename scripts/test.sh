@@ -9,3 +9,4 @@ if [ "$(id -u)" -eq 0 ]; then
     bash scripts/printer-queue.sh || echo "test: no CUPS queue could be set up; the printing test will skip"
 fi
 ctest --test-dir build --output-on-failure -j"$(nproc)"
+bash scripts/fuzz.sh

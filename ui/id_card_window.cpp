@@ -2,9 +2,15 @@
 #include "id_card_window.h"
 
 #include "text_conversion.h"
+#include "window_picture.h"
 
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
 #include <QDir>
 #include <QIcon>
+#include <QKeyEvent>
+#include <QMenu>
 #include <QPixmap>
 
 namespace kokoro::ui {
@@ -49,30 +55,61 @@ constexpr CardLine CardLines[] = {
     {"名言", u"●Wise saying：", &kokoro::Diagnosis::saying},
 };
 
+// The gender's text, its portrait file and what a screen reader says the portrait shows.
 struct GenderRow {
     const char16_t* text;
     const char16_t* portrait;
+    const char16_t* portraitDescription;
 };
 
 // Male first, then Okama; every other value, none included, is a woman's card.
 GenderRow genderRow(std::optional<kokoro::Gender> gender) {
     if (gender == kokoro::Gender::Male) {
-        return {u"MAN", u"男.bmp"};
+        return {u"MAN", u"男.bmp", u"男性の肖像"};
     }
     if (gender == kokoro::Gender::Okama) {
-        return {u"OKAMA", u"おかま.bmp"};
+        return {u"OKAMA", u"おかま.bmp", u"おかまの肖像"};
     }
-    return {u"WOMAN", u"女.bmp"};
+    return {u"WOMAN", u"女.bmp", u"女性の肖像"};
 }
 
 const QString DefaultPortrait = QStringLiteral(":/portraits/default.xpm");
+const QString DefaultPortraitDescription = QStringLiteral("覆面の忍者の肖像");
+
+// A screen reader reads a card line as its prefix's word and the text after the prefix,
+// without the bullet and colon: "Nickname デューク奈々篠".
+void nameCardLine(QLabel* label, const CardLine& line) {
+    const QString prefix = toQString(line.prefix);
+    label->setAccessibleName(spokenText(prefix, label->text().mid(prefix.size())));
+}
+
+// The card shows the gender without a caption; the reader says what "MAN" stands for.
+void nameGender(QLabel* label) {
+    label->setAccessibleName(spokenText(QStringLiteral("性別"), label->text()));
+}
+
+const QString CodeNamePrefix = QStringLiteral("CodeName：");
+
+constexpr double ScreenDotsPerInch = 96.0;
+
+bool isCopyKey(const QKeyEvent* event) {
+    const auto modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    return event->matches(QKeySequence::Copy) ||
+           (event->key() == Qt::Key_C && modifiers == Qt::ControlModifier);
+}
+
+bool isMenuKey(const QKeyEvent* event) {
+    const auto modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    return (event->key() == Qt::Key_Menu && modifiers == Qt::NoModifier) ||
+           (event->key() == Qt::Key_F10 && modifiers == Qt::ShiftModifier);
+}
 
 } // namespace
 
 IdCardWindow::IdCardWindow()
     : TopLevelWindow("IDカード", QStringLiteral("IDカード"), 5505, 1830, qRgb(0, 0, 0),
                      TitleButtons::CloseOnly),
-      printer_(printWindowOnDefaultPrinter) {
+      printer_(printWindowOnDefaultPrinter), saveDialog_(askCardFileTarget) {
     setAttribute(Qt::WA_DeleteOnClose);
     QIcon icon;
     icon.addFile(QStringLiteral(":/icons/id-card-32.xpm"));
@@ -81,6 +118,8 @@ IdCardWindow::IdCardWindow()
 
     face_ = new QLabel(this);
     face_->setObjectName(QStringLiteral("顔"));
+    face_->setAccessibleName(QStringLiteral("肖像"));
+    face_->setAccessibleDescription(DefaultPortraitDescription);
     // A sunken two-pixel edge: the design's box is its picture plus this border.
     face_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     face_->setLineWidth(2);
@@ -94,6 +133,10 @@ IdCardWindow::IdCardWindow()
     for (const LabelRow& row : Labels) {
         addLabel(this, row);
     }
+    for (const CardLine& line : CardLines) {
+        nameCardLine(findChild<QLabel*>(QString::fromUtf8(line.label)), line);
+    }
+    nameGender(findChild<QLabel*>(QStringLiteral("性別")));
     print_ = addButton(this, PrintButton);
     print_->setFocus();
     connect(print_, &QPushButton::clicked, this, guarded(this, [this] { printCard(); }));
@@ -105,16 +148,23 @@ QString IdCardWindow::portraitPath(std::optional<kokoro::Gender> gender) {
 
 void IdCardWindow::fill(const kokoro::Diagnosis& shown, std::optional<kokoro::Gender> gender) {
     for (const CardLine& line : CardLines) {
-        setLabelText(findChild<QLabel*>(QString::fromUtf8(line.label)),
-                     toQString(line.prefix) + toQString(shown.*line.text));
+        auto* label = findChild<QLabel*>(QString::fromUtf8(line.label));
+        setLabelText(label, toQString(line.prefix) + toQString(shown.*line.text));
+        nameCardLine(label, line);
     }
-    setLabelText(findChild<QLabel*>(QStringLiteral("性別")), toQString(genderRow(gender).text));
+    const GenderRow row = genderRow(gender);
+    auto* genderLabel = findChild<QLabel*>(QStringLiteral("性別"));
+    setLabelText(genderLabel, toQString(row.text));
+    nameGender(genderLabel);
 
     const QString path = portraitPath(gender);
-    if (!loadPicture(face_, path)) {
+    if (loadPicture(face_, path)) {
+        face_->setAccessibleDescription(toQString(row.portraitDescription));
+    } else {
         qWarning("kokoromitoosu: cannot read the portrait %s; the card shows the default picture",
                  qUtf8Printable(path));
         loadPicture(face_, DefaultPortrait);
+        face_->setAccessibleDescription(DefaultPortraitDescription);
     }
 }
 
@@ -140,6 +190,73 @@ void IdCardWindow::printCard() {
         QMessageBox::warning(
             this, QStringLiteral("IDカード発行"),
             QStringLiteral("IDカードを印刷できませんでした。\n%1").arg(outcome.reason));
+    }
+}
+
+void IdCardWindow::setSaveDialog(SaveDialog dialog) {
+    saveDialog_ = std::move(dialog);
+}
+
+QImage IdCardWindow::picture() {
+    return windowPicture(this, ScreenDotsPerInch * devicePixelRatioF(), print_);
+}
+
+void IdCardWindow::copyCard() {
+    QApplication::clipboard()->setImage(picture());
+}
+
+void IdCardWindow::saveCard() {
+    QString codeName = findChild<QLabel*>(QStringLiteral("コードネーム"))->text();
+    if (codeName.startsWith(CodeNamePrefix)) {
+        codeName.remove(0, CodeNamePrefix.size());
+    }
+    const std::optional<CardFileTarget> target = saveDialog_(this, suggestedCardFile(codeName));
+    if (!target) {
+        return;
+    }
+    const SaveOutcome outcome = saveCardFile(this, print_, *target);
+    if (!outcome.ok) {
+        QMessageBox::warning(
+            this, QStringLiteral("IDカード発行"),
+            QStringLiteral("IDカードを保存できませんでした。\n%1").arg(outcome.reason));
+    }
+}
+
+void IdCardWindow::keyPressEvent(QKeyEvent* event) {
+    if (isCopyKey(event)) {
+        copyCard();
+        return;
+    }
+    // Some platforms turn the menu key into a context-menu event of their own; others do not.
+    if (isMenuKey(event)) {
+        QContextMenuEvent menu(QContextMenuEvent::Keyboard, rect().center(),
+                               mapToGlobal(rect().center()), event->modifiers());
+        contextMenuEvent(&menu);
+        return;
+    }
+    TopLevelWindow::keyPressEvent(event);
+}
+
+void IdCardWindow::contextMenuEvent(QContextMenuEvent* event) {
+    event->accept();
+    // The platform may send both the key and its own event for one press: one menu is enough.
+    if (menuOpen_) {
+        return;
+    }
+    menuOpen_ = true;
+    // The menu is not the card's child: should the program end while the menu is open, the
+    // card may go first and the menu must outlive it.
+    QPointer<IdCardWindow> card(this);
+    QMenu menu;
+    menu.setObjectName(QStringLiteral("カードメニュー"));
+    QAction* save = menu.addAction(QStringLiteral("画像として保存…"));
+    QAction* chosen = menu.exec(event->globalPos());
+    if (!card) {
+        return;
+    }
+    menuOpen_ = false;
+    if (chosen == save) {
+        guarded(this, [this] { saveCard(); })();
     }
 }
 

@@ -1,6 +1,7 @@
 // The ID card window: the latest results, the gender and a portrait on a small black card.
 #pragma once
 
+#include "card_file.h"
 #include "diagnosis.h"
 #include "toolkit.h"
 
@@ -29,10 +30,28 @@ public:
     // Asks, then prints the card without its print button.
     void printCard();
 
+    // Asks where to save the card, offering a file first; the default is a file dialog.
+    using SaveDialog =
+        std::function<std::optional<CardFileTarget>(QWidget* parent, const QString& offered)>;
+    void setSaveDialog(SaveDialog);
+
+    // The card as printed, without its print button, at the screen's resolution.
+    QImage picture();
+    // Puts the card's picture on the clipboard.
+    void copyCard();
+    // Asks for a file, then saves the card as printed into it; a failure is reported.
+    void saveCard();
+
+protected:
+    void keyPressEvent(QKeyEvent*) override;
+    void contextMenuEvent(QContextMenuEvent*) override;
+
 private:
     QPushButton* print_;
     QLabel* face_;
     Printer printer_;
+    SaveDialog saveDialog_;
+    bool menuOpen_ = false;
 };
 
 } // namespace kokoro::ui

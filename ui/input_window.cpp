@@ -1,6 +1,7 @@
 // The input window: names and choices in, a diagnosis out; closing it ends the program.
 #include "input_window.h"
 
+#include "name_box.h"
 #include "text_conversion.h"
 
 #include <QCloseEvent>
@@ -38,13 +39,15 @@ constexpr ButtonRow DiagnoseButton{
 constexpr ButtonRow QuitButton{
     "終了", "終了", 4560, 2640, 735, 1335, {Mincho, 18, true}, qRgb(192, 192, 255)};
 
+// A name box, and the label whose caption a screen reader reads as the box's name.
 struct TextBoxRow {
     const char* name;
     const char* text;
     int left, top, width, height;
+    const char* captionLabel;
 };
-constexpr TextBoxRow SurnameBox{"姓", "奈々篠", 1440, 1320, 1575, 360};
-constexpr TextBoxRow GivenNameBox{"名", "権兵衛", 1440, 1800, 1575, 360};
+constexpr TextBoxRow SurnameBox{"姓", "奈々篠", 1440, 1320, 1575, 360, "Label1"};
+constexpr TextBoxRow GivenNameBox{"名", "権兵衛", 1440, 1800, 1575, 360, "Label2"};
 
 // An option group: its frame, and its options at 240 twips apart inside it.
 struct OptionGroupRow {
@@ -102,8 +105,10 @@ constexpr OptionGroupRow TemperamentGroup{
     5};
 
 QLineEdit* addTextBox(QWidget* parent, const TextBoxRow& row) {
-    auto* box = new QLineEdit(QString::fromUtf8(row.text), parent);
+    auto* box = new NameBox(QString::fromUtf8(row.text), parent);
     box->setObjectName(QString::fromUtf8(row.name));
+    const auto* caption = parent->findChild<QLabel*>(QString::fromUtf8(row.captionLabel));
+    box->setAccessibleName(spokenCaption(caption->text()));
     box->setGeometry(twipsRect(row.left, row.top, row.width, row.height));
     box->setFont(makeFont(GothicRegular));
     // Names have no length limit; Qt's default would cut them at 32767 characters.
@@ -120,8 +125,10 @@ void keepTabOnSelected(const QList<QRadioButton*>& options) {
 }
 
 QList<QRadioButton*> addOptionGroup(QWidget* parent, const OptionGroupRow& row) {
-    auto* frame = new QGroupBox(QString::fromUtf8(row.frameCaption), parent);
+    const QString frameCaption = QString::fromUtf8(row.frameCaption);
+    auto* frame = new QGroupBox(frameCaption, parent);
     frame->setObjectName(QString::fromUtf8(row.frameName));
+    frame->setAccessibleName(frameCaption);
     frame->setGeometry(twipsRect(row.left, row.top, row.width, row.height));
     setBackground(frame, Cream);
 
@@ -130,6 +137,8 @@ QList<QRadioButton*> addOptionGroup(QWidget* parent, const OptionGroupRow& row) 
         const auto& option = row.options[index];
         auto* button = new QRadioButton(QString::fromUtf8(option.caption), frame);
         button->setObjectName(QString::fromUtf8(row.optionName));
+        // Read with its group, since "おかま" or "敏感" alone does not say what was asked.
+        button->setAccessibleName(spokenText(frameCaption, button->text()));
         button->setProperty("index", index);
         button->setGeometry(twipsRect(120, 240 + 240 * index, option.width, row.optionHeight));
         button->setFont(makeFont(row.optionFont));
@@ -167,6 +176,8 @@ InputWindow::InputWindow(kokoro::RandomSource& source)
     }
     title_ = findChild<QLabel*>(QStringLiteral("タイトル"));
     titleShadow_ = findChild<QLabel*>(QStringLiteral("タイトル影"));
+    // The caption's faces would be read out as brackets and carets; the title says the name.
+    setAccessibleName(title_->text());
 
     QPushButton* diagnoseButton = addButton(this, DiagnoseButton);
     QPushButton* quitButton = addButton(this, QuitButton);

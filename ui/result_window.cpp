@@ -3,7 +3,10 @@
 
 #include "text_conversion.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QIcon>
+#include <QKeyEvent>
 
 namespace kokoro::ui {
 
@@ -35,7 +38,27 @@ constexpr ButtonRow EndButton{"End",
                               6975,
                               255,
                               {Gothic, 6, false},
-                              qRgb(255, 192, 255)};
+                              qRgb(255, 192, 255),
+                              "これで終わり"};
+
+// Each result label and the caption label on its row, which a screen reader reads before it.
+struct ResultRow {
+    const char* result;
+    const char* caption;
+};
+constexpr ResultRow ResultRows[] = {
+    {"本名", "Label1"},         {"あだ名", "Label2"}, {"必殺技", "Label3"},
+    {"コードネーム", "Label4"}, {"名言", "Label5"},
+};
+
+void nameResults(const QWidget* window) {
+    for (const ResultRow& row : ResultRows) {
+        auto* result = window->findChild<QLabel*>(QString::fromUtf8(row.result));
+        const auto* caption = window->findChild<QLabel*>(QString::fromUtf8(row.caption));
+        result->setAccessibleName(spokenText(caption->text(), result->text()));
+    }
+}
+
 constexpr ButtonRow CardButton{"カード発行",         "IDカード発行",     0, 0, 1455, 375,
                                {Mincho, 9.75, true}, qRgb(255, 255, 192)};
 
@@ -61,6 +84,7 @@ ResultWindow::ResultWindow()
     specialMove_ = findChild<QLabel*>(QStringLiteral("必殺技"));
     codeName_ = findChild<QLabel*>(QStringLiteral("コードネーム"));
     saying_ = findChild<QLabel*>(QStringLiteral("名言"));
+    nameResults(this);
 
     QPushButton* end = addButton(this, EndButton);
     QPushButton* card = addButton(this, CardButton);
@@ -77,12 +101,36 @@ void ResultWindow::presentDiagnosis(const kokoro::Diagnosis& diagnosis) {
     setLabelText(specialMove_, toQString(diagnosis.specialMove));
     setLabelText(codeName_, toQString(diagnosis.codeName));
     setLabelText(saying_, toQString(diagnosis.saying));
+    nameResults(this);
 }
 
 kokoro::Diagnosis ResultWindow::shownDiagnosis() const {
     return {fullName_->text().toStdU16String(), nickname_->text().toStdU16String(),
             specialMove_->text().toStdU16String(), codeName_->text().toStdU16String(),
             saying_->text().toStdU16String()};
+}
+
+QString ResultWindow::resultsText() const {
+    QStringList lines;
+    for (const ResultRow& row : ResultRows) {
+        lines << findChild<QLabel*>(QString::fromUtf8(row.caption))->text() +
+                     findChild<QLabel*>(QString::fromUtf8(row.result))->text();
+    }
+    return lines.join(u'\n');
+}
+
+void ResultWindow::copyResults() const {
+    QApplication::clipboard()->setText(resultsText());
+}
+
+void ResultWindow::keyPressEvent(QKeyEvent* event) {
+    const auto modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    if (event->matches(QKeySequence::Copy) ||
+        (event->key() == Qt::Key_C && modifiers == Qt::ControlModifier)) {
+        copyResults();
+        return;
+    }
+    TopLevelWindow::keyPressEvent(event);
 }
 
 } // namespace kokoro::ui

@@ -16,9 +16,16 @@ public:
     // The five texts exactly as the labels show them now.
     kokoro::Diagnosis shownDiagnosis() const;
 
+    // Five lines, each caption followed by its text as shown, as they are put on the clipboard.
+    QString resultsText() const;
+    void copyResults() const;
+
 signals:
     void endRequested();
     void cardRequested();
+
+protected:
+    void keyPressEvent(QKeyEvent*) override;
 
 private:
     QLabel* fullName_;

@@ -1,6 +1,8 @@
 // The thin layer between the windows and Qt Widgets: twips, fonts, colours, window kinds and keys.
 #include "toolkit.h"
 
+#include "window_picture.h"
+
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
@@ -11,6 +13,7 @@
 #include <QPixmap>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QRegularExpression>
 #include <QStyleFactory>
 #include <QStyleOptionButton>
 #include <QStylePainter>
@@ -80,12 +83,34 @@ QLabel* addLabel(QWidget* parent, const LabelRow& row) {
 
 void setLabelText(QLabel* label, const QString& text) {
     label->setText(text);
+    label->setAccessibleName(text);
     const bool clipped =
         QFontMetrics(label->font()).horizontalAdvance(text) > label->contentsRect().width();
     // Tooltips read rich text; escaping keeps the user's text exactly as typed.
     label->setToolTip(
         clipped ? QStringLiteral("<p style='white-space:pre-wrap'>%1</p>").arg(text.toHtmlEscaped())
                 : QString());
+    // A screen reader would read the tooltip's markup as the description; it gets the text.
+    label->setAccessibleDescription(clipped ? text : QString());
+}
+
+QString spokenCaption(const QString& caption) {
+    QString spoken = caption;
+    // "印刷(&P)" is said "印刷": the key is told apart, as the button's shortcut.
+    spoken.remove(QRegularExpression(QStringLiteral("\\(&[^&]\\)$")));
+    spoken.replace(QRegularExpression(QStringLiteral("&(.)")), QStringLiteral("\\1"));
+    if (spoken.startsWith(u'●')) {
+        spoken.remove(0, 1);
+    }
+    if (spoken.endsWith(u'：') || spoken.endsWith(u':')) {
+        spoken.chop(1);
+    }
+    return spoken;
+}
+
+QString spokenText(const QString& caption, const QString& text) {
+    const QString spoken = spokenCaption(caption);
+    return text.isEmpty() ? spoken : spoken + u' ' + text;
 }
 
 void setBackground(QWidget* widget, QRgb colour) {
@@ -117,6 +142,8 @@ void GraphicalButton::paintEvent(QPaintEvent*) {
 QPushButton* addButton(QWidget* parent, const ButtonRow& row) {
     auto* button = new GraphicalButton(QString::fromUtf8(row.caption), parent);
     button->setObjectName(QString::fromUtf8(row.name));
+    button->setAccessibleName(row.spokenName ? QString::fromUtf8(row.spokenName)
+                                             : spokenCaption(button->text()));
     button->setGeometry(twipsRect(row.left, row.top, row.width, row.height));
     button->setFont(makeFont(row.font));
     QPalette palette = button->palette();
@@ -142,6 +169,7 @@ TopLevelWindow::TopLevelWindow(const char* name, const QString& caption, int wid
     : QWidget(nullptr, flagsFor(buttons)) {
     setObjectName(QString::fromUtf8(name));
     setWindowTitle(caption);
+    setAccessibleName(caption);
     setFixedSize(pixels(widthTwips), pixels(heightTwips));
     setBackground(this, background);
 }
@@ -225,11 +253,7 @@ PrintOutcome printWindow(QWidget* window, QPrinter& printer) {
     if (!painter.begin(&printer)) {
         return {false, QStringLiteral("プリンタへの出力を始められませんでした。")};
     }
-    // One pixel of the window is 1/96 inch, so the card prints at its true size and, being
-    // drawn into the printer rather than copied from the screen, stays sharp.
-    painter.scale(printer.logicalDpiX() / 96.0, printer.logicalDpiY() / 96.0);
-    window->render(&painter, QPoint(), QRegion(),
-                   QWidget::DrawWindowBackground | QWidget::DrawChildren);
+    drawWindowPicture(painter, window);
     if (!painter.end() || printer.printerState() == QPrinter::Error) {
         return {false, QStringLiteral("印刷ジョブをプリンタに送れませんでした。")};
     }

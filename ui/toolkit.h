@@ -53,7 +53,16 @@ struct LabelRow {
 QLabel* addLabel(QWidget* parent, const LabelRow&);
 
 // Shows a text exactly as given; a text wider than the label gets the whole text as a tooltip.
+// A screen reader reads the text as the label's name, and a clipped one also as its description.
 void setLabelText(QLabel*, const QString& text);
+
+// A caption as a screen reader should say it: without its access-key mark, its leading
+// bullet and its closing colon, which would be read out as symbols.
+QString spokenCaption(const QString& caption);
+
+// A text together with the caption that names it, as one name for a screen reader:
+// "あなたのあだ名 デューク奈々篠"; the caption alone when the text is empty.
+QString spokenText(const QString& caption, const QString& text);
 
 // A command button in the graphical style: its background colour shows, and a caption too
 // wide for one line wraps, as on a narrow, tall button.
@@ -66,13 +75,15 @@ protected:
     void paintEvent(QPaintEvent*) override;
 };
 
-// A command button of the tables; an "&" in its caption marks the access key.
+// A command button of the tables; an "&" in its caption marks the access key. A screen
+// reader reads the caption, or the spoken name where the caption is only decoration.
 struct ButtonRow {
     const char* name;
     const char* caption;
     int left, top, width, height;
     FontStyle font;
     QRgb background;
+    const char* spokenName = nullptr;
 };
 QPushButton* addButton(QWidget* parent, const ButtonRow&);
 
@@ -82,7 +93,8 @@ void setBackground(QWidget*, QRgb colour);
 enum class TitleButtons { MinimizeAndClose, CloseOnly };
 
 // A fixed-size top-level window with the design's caption, colour and title-bar buttons, and
-// the default (Enter) and cancel (Esc) buttons that Qt gives only to dialogs.
+// the default (Enter) and cancel (Esc) buttons that Qt gives only to dialogs. A screen reader
+// reads the window by its caption.
 class TopLevelWindow : public QWidget {
     Q_OBJECT
 public:

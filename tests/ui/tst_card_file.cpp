@@ -1,0 +1,488 @@
+// Tests of saving the ID card: its menu, the offered file, PNG and PDF files, and failed saves.
+#include "card_file.h"
+#include "card_picture_checks.h"
+#include "id_card_window.h"
+#include "window_test_support.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QImage>
+#include <QImageReader>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QProcess>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <csignal>
+#include <memory>
+#include <optional>
+#include <sys/resource.h>
+
+using kokoro::Diagnosis;
+using kokoro::Gender;
+using kokoro::ui::CardFileFormat;
+using kokoro::ui::CardFileTarget;
+using kokoro::ui::IdCardWindow;
+
+Q_DECLARE_METATYPE(CardFileFormat)
+
+namespace {
+
+const Diagnosis Sample{u"奈々篠 権兵衛", u"デューク奈々篠", u"ガンバ奈々篠アタック",
+                       u"ダッシュ奈々篠イカール 50", u"奈々篠の上にも三年"};
+constexpr QRgb ManPortrait = qRgb(0, 0, 200);
+const QByteArray OldContent = "the file that was there before";
+
+// 97.1 by 32.3 mm: the card's 367 by 122 pixels at 96 to the inch.
+constexpr double CardWidthPoints = 97.1 / 25.4 * 72;
+constexpr double CardHeightPoints = 32.3 / 25.4 * 72;
+
+QString besideProgram(const QString& file) {
+    return QCoreApplication::applicationDirPath() + "/" + file;
+}
+
+QByteArray contentOf(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QStringList entriesOf(const QString& folder) {
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
+                                  QDir::Name);
+}
+
+// Runs the action once a popup menu is open; it gets the menu.
+void whenMenuOpens(std::function<void(QMenu*)> action) {
+    auto poll = std::make_shared<std::function<void()>>();
+    *poll = [action, poll] {
+        if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+            action(menu);
+        } else {
+            QTimer::singleShot(10, *poll);
+        }
+    };
+    QTimer::singleShot(0, *poll);
+}
+
+// Limits the size of any file this process writes, as a full disk would; a write past it
+// fails with an error instead of a signal. Undone when it goes out of scope.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &saved_);
+        previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limited = saved_;
+        limited.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limited);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &saved_);
+        std::signal(SIGXFSZ, previousHandler_);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit saved_{};
+    void (*previousHandler_)(int) = SIG_DFL;
+};
+
+} // namespace
+
+class CardFileTest : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<IdCardWindow> card_;
+    std::unique_ptr<QTemporaryDir> folder_;
+    std::optional<CardFileTarget> answer_;
+    QStringList offered_;
+
+    QLabel* label(const char* name) const { return child<QLabel>(card_.get(), name); }
+    QPushButton* printButton() const { return child<QPushButton>(card_.get(), "印刷"); }
+    QString inFolder(const QString& name) const { return folder_->filePath(name); }
+
+    // Saves through the card as the user does, answering its dialog with the target (none:
+    // cancelled); returns the text of the box that reports a failure, empty when none opened.
+    QString saveAs(const std::optional<CardFileTarget>& target) {
+        answer_ = target;
+        QString report;
+        bool reported = false;
+        whenModalOpens([&](QWidget* box) {
+            reported = true;
+            if (auto* message = qobject_cast<QMessageBox*>(box)) {
+                report = message->text();
+                QCOMPARE(message->icon(), QMessageBox::Warning);
+                QCOMPARE(message->windowTitle(), QStringLiteral("IDカード発行"));
+            }
+            box->close();
+        });
+        card_->saveCard();
+        // The watch for a box stays armed when none opened; a box opened later is not ours.
+        if (!reported) {
+            QTest::qWait(30);
+        }
+        return report;
+    }
+
+private slots:
+    void initTestCase() {
+        kokoro::ui::setUpApplication();
+        for (const char* file : {"男.bmp", "おかま.bmp", "女.bmp"}) {
+            QImage portrait(70, 90, QImage::Format_RGB32);
+            portrait.fill(ManPortrait);
+            QVERIFY(portrait.save(besideProgram(QString::fromUtf8(file)), "BMP"));
+        }
+    }
+    void init() {
+        folder_ = std::make_unique<QTemporaryDir>();
+        QVERIFY(folder_->isValid());
+        card_ = std::make_unique<IdCardWindow>();
+        card_->setAttribute(Qt::WA_DeleteOnClose, false);
+        card_->fill(Sample, Gender::Male);
+        answer_.reset();
+        offered_.clear();
+        card_->setSaveDialog([this](QWidget*, const QString& offered) {
+            offered_ << offered;
+            return answer_;
+        });
+        card_->show();
+        QVERIFY(QTest::qWaitForWindowActive(card_.get()));
+    }
+    void cleanup() {
+        card_.reset();
+        folder_.reset();
+    }
+
+    void contextMenu_data() {
+        QTest::addColumn<QString>("way");
+        QTest::addColumn<bool>("choose");
+        for (const char* way :
+             {"right click on a line", "right click on 印刷", "menu key", "Shift+F10"}) {
+            QTest::addRow("%s, Escape", way) << way << false;
+            QTest::addRow("%s, chosen", way) << way << true;
+        }
+    }
+    // Right click and the menu key open a menu of one item; Escape closes it and saves
+    // nothing, the item asks for a file and saves there.
+    void contextMenu() {
+        QFETCH(QString, way);
+        QFETCH(bool, choose);
+        answer_ = CardFileTarget{inFolder("card.png"), CardFileFormat::Png};
+        QStringList items;
+        whenMenuOpens([&](QMenu* menu) {
+            for (QAction* action : menu->actions()) {
+                items << action->text();
+            }
+            if (choose) {
+                QTest::keyClick(menu, Qt::Key_Down);
+                QTest::keyClick(menu, Qt::Key_Return);
+            } else {
+                QTest::keyClick(menu, Qt::Key_Escape);
+            }
+        });
+        if (way.startsWith("right click")) {
+            QWidget* target =
+                way.endsWith("印刷") ? static_cast<QWidget*>(printButton()) : label("名前");
+            const QPoint at = target->geometry().center();
+            QTest::mouseClick(card_->windowHandle(), Qt::RightButton, {}, at);
+        } else {
+            QCOMPARE(QApplication::focusWidget(), printButton());
+            if (way == "menu key") {
+                QTest::keyClick(printButton(), Qt::Key_Menu);
+            } else {
+                QTest::keyClick(printButton(), Qt::Key_F10, Qt::ShiftModifier);
+            }
+        }
+        QTRY_VERIFY(!QApplication::activePopupWidget());
+        QCOMPARE(items, QStringList{QStringLiteral("画像として保存…")});
+        QCOMPARE(offered_.size(), choose ? 1 : 0);
+        QCOMPARE(QFile::exists(inFolder("card.png")), choose);
+        QVERIFY(printButton()->isVisible());
+        QVERIFY(card_->isVisible());
+    }
+
+    void offeredFile_data() {
+        QTest::addColumn<QString>("codeName");
+        QTest::addColumn<QString>("file");
+        QTest::newRow("code name") << "ダッシュ奈々篠イカール 50"
+                                   << "IDカード_ダッシュ奈々篠イカール 50.png";
+        QTest::newRow("separators and controls") << "a/b\\c\td\ne\x01"
+                                                 << "IDカード_a_b_c_d_e_.png";
+        QTest::newRow("Windows' reserved characters") << "x:*?\"<>|y"
+                                                      << "IDカード_x_______y.png";
+        QTest::newRow("empty") << ""
+                               << "IDカード.png";
+        QTest::newRow("long name is cut")
+            << QString(100, u'長') << "IDカード_" + QString(64, u'長') + ".png";
+        QTest::newRow("cut keeps whole characters") << QString(63, u'長') + "😀😀"
+                                                    << "IDカード_" + QString(63, u'長') + ".png";
+    }
+    // The dialog first offers a file named after the code name, safe for a file system.
+    void offeredFile() {
+        QFETCH(QString, codeName);
+        QFETCH(QString, file);
+        Diagnosis shown = Sample;
+        shown.codeName = codeName.toStdU16String();
+        card_->fill(shown, Gender::Male);
+        QCOMPARE(saveAs(std::nullopt), QString());
+        QCOMPARE(offered_.size(), 1);
+        QCOMPARE(QFileInfo(offered_[0]).fileName(), file);
+        QCOMPARE(entriesOf(folder_->path()), QStringList());
+    }
+
+    void offeredFolder_data() {
+        QTest::addColumn<bool>("withPictures");
+        QTest::newRow("Pictures folder") << true;
+        QTest::newRow("no Pictures folder: home") << false;
+    }
+    // The file is offered in the user's Pictures folder, or the home folder without one.
+    void offeredFolder() {
+        QFETCH(bool, withPictures);
+        const QByteArray home = qgetenv("HOME");
+        const QByteArray config = qgetenv("XDG_CONFIG_HOME");
+        qputenv("HOME", QFile::encodeName(folder_->path()));
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(inFolder(".config")));
+        const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+        if (withPictures) {
+            QVERIFY(QDir().mkpath(pictures));
+        }
+        const QString offered = kokoro::ui::suggestedCardFile(QStringLiteral("コード"));
+        qputenv("HOME", home);
+        qputenv("XDG_CONFIG_HOME", config);
+        QCOMPARE(QFileInfo(pictures).absolutePath(), QFileInfo(folder_->path()).absoluteFilePath());
+        QCOMPARE(QFileInfo(offered).absolutePath(),
+                 QFileInfo(withPictures ? pictures : folder_->path()).absoluteFilePath());
+        QCOMPARE(QFileInfo(offered).fileName(), QStringLiteral("IDカード_コード.png"));
+    }
+
+    void chosenFile_data() {
+        QTest::addColumn<QString>("chosen");
+        QTest::addColumn<QString>("filter");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<CardFileFormat>("format");
+        const QString png = QString::fromUtf8(kokoro::ui::PngFilter);
+        const QString pdf = QString::fromUtf8(kokoro::ui::PdfFilter);
+        QTest::newRow("png") << "/d/card.png" << png << "/d/card.png" << CardFileFormat::Png;
+        QTest::newRow("pdf") << "/d/card.pdf" << pdf << "/d/card.pdf" << CardFileFormat::Pdf;
+        QTest::newRow("suffix wins over filter")
+            << "/d/card.PDF" << png << "/d/card.PDF" << CardFileFormat::Pdf;
+        QTest::newRow("no suffix, PNG filter")
+            << "/d/card" << png << "/d/card.png" << CardFileFormat::Png;
+        QTest::newRow("no suffix, PDF filter")
+            << "/d/card" << pdf << "/d/card.pdf" << CardFileFormat::Pdf;
+        QTest::newRow("trailing dot") << "/d/card." << pdf << "/d/card.pdf" << CardFileFormat::Pdf;
+        QTest::newRow("other suffix")
+            << "/d/card.jpg" << png << "/d/card.jpg.png" << CardFileFormat::Png;
+        QTest::newRow("dotted folder")
+            << "/d.pdf/card" << png << "/d.pdf/card.png" << CardFileFormat::Png;
+    }
+    // The format follows the file's suffix; a file without one gets the filter's.
+    void chosenFile() {
+        QFETCH(QString, chosen);
+        QFETCH(QString, filter);
+        const CardFileTarget target = kokoro::ui::cardFileTarget(chosen, filter);
+        QTEST(target.path, "path");
+        QTEST(target.format, "format");
+    }
+
+    void fileDialog_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("filter");
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<CardFileFormat>("format");
+        QTest::newRow("offered file") << "" << 0 << "IDカード_コード.png" << CardFileFormat::Png;
+        QTest::newRow("PDF picked: the offered name follows")
+            << "" << 1 << "IDカード_コード.pdf" << CardFileFormat::Pdf;
+        QTest::newRow("typed without a suffix") << "card" << 0 << "card.png" << CardFileFormat::Png;
+        QTest::newRow("typed without a suffix, PDF picked")
+            << "card" << 1 << "card.pdf" << CardFileFormat::Pdf;
+        QTest::newRow("Escape") << "" << -1 << "" << CardFileFormat::Png;
+    }
+    // The program's own dialog: a save dialog in the offered folder with the two filters; the
+    // filter picked decides the suffix that a name without one gets. Escape saves nothing.
+    void fileDialog() {
+        QFETCH(QString, typed);
+        QFETCH(int, filter);
+        QFETCH(QString, file);
+        const QString offered = inFolder(QStringLiteral("IDカード_コード.png"));
+        whenModalOpens([&](QWidget* modal) {
+            auto* dialog = qobject_cast<QFileDialog*>(modal);
+            QVERIFY(dialog);
+            QCOMPARE(dialog->acceptMode(), QFileDialog::AcceptSave);
+            QCOMPARE(dialog->nameFilters(),
+                     (QStringList{QString::fromUtf8(kokoro::ui::PngFilter),
+                                  QString::fromUtf8(kokoro::ui::PdfFilter)}));
+            QCOMPARE(QFileInfo(dialog->directory().absolutePath()), QFileInfo(folder_->path()));
+            QCOMPARE(dialog->selectedFiles(), QStringList{offered});
+            if (filter < 0) {
+                QTest::keyClick(dialog, Qt::Key_Escape);
+                return;
+            }
+            auto* types = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+            auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            QVERIFY(types && name);
+            // As the user picks a filter: the keys on the closed list.
+            QTest::keyClick(types, Qt::Key_Home);
+            for (int down = 0; down < filter; ++down) {
+                QTest::keyClick(types, Qt::Key_Down);
+            }
+            QCOMPARE(types->currentIndex(), filter);
+            if (!typed.isEmpty()) {
+                name->setText(typed);
+            }
+            QTest::keyClick(name, Qt::Key_Return);
+        });
+        const std::optional<CardFileTarget> target =
+            kokoro::ui::askCardFileTarget(card_.get(), offered);
+        QCOMPARE(target.has_value(), filter >= 0);
+        if (target) {
+            QCOMPARE(target->path, inFolder(file));
+            QTEST(target->format, "format");
+        }
+        QCOMPARE(entriesOf(folder_->path()), QStringList());
+    }
+
+    // The PNG is the card at 300 dpi: its pixel size and recorded resolution, the black card
+    // with its lines and portrait, no 印刷; it replaces a file of that name.
+    void png() {
+        const QString path = inFolder("card.png");
+        QFile old(path);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write(OldContent);
+        old.close();
+        QCOMPARE(saveAs(CardFileTarget{path, CardFileFormat::Png}), QString());
+        QCOMPARE(entriesOf(folder_->path()), QStringList{"card.png"});
+
+        QImageReader reader(path);
+        QCOMPARE(reader.format(), QByteArray("png"));
+        const QImage picture = reader.read();
+        QVERIFY(!picture.isNull());
+        // 97.1 by 32.3 mm at 300 dots an inch.
+        QCOMPARE(picture.size(), QSize(1147, 381));
+        QCOMPARE(picture.dotsPerMeterX(), 11811);
+        QCOMPARE(picture.dotsPerMeterY(), 11811);
+
+        const double scale = 300.0 / 96.0;
+        QVERIFY(blackShare(picture, picture.rect()) > 0.5);
+        for (const QPoint corner :
+             {QPoint(0, 0), QPoint(picture.width() - 1, 0), QPoint(0, picture.height() - 1),
+              QPoint(picture.width() - 1, picture.height() - 1)}) {
+            QCOMPARE(picture.pixel(corner), qRgb(0, 0, 0));
+        }
+        QVERIFY(lightPixels(picture, scaledRect(label("コードネーム")->geometry(), scale)) > 100);
+        QVERIFY(lightPixels(picture, scaledRect(label("名前")->geometry(), scale)) > 100);
+        const QRect face = scaledRect(label("顔")->geometry(), scale);
+        QVERIFY(pixelsNear(picture, face, ManPortrait) > face.width() * face.height() / 2);
+        QCOMPARE(pixelsNear(picture, scaledRect(printButton()->geometry(), scale),
+                            QColor(255, 255, 192)),
+                 0);
+        QVERIFY(printButton()->isVisible());
+    }
+
+    // The PDF is one page of the card's size, which shows the black card with its lines.
+    void pdf() {
+        const QString path = inFolder("card.pdf");
+        QCOMPARE(saveAs(CardFileTarget{path, CardFileFormat::Pdf}), QString());
+        QCOMPARE(entriesOf(folder_->path()), QStringList{"card.pdf"});
+        const QByteArray content = contentOf(path);
+        QVERIFY(content.startsWith("%PDF-"));
+
+        const QRegularExpression mediaBox(
+            QStringLiteral(R"(/MediaBox\s*\[\s*0\s+0\s+([0-9.]+)\s+([0-9.]+)\s*\])"));
+        const auto boxes = mediaBox.globalMatch(QString::fromLatin1(content));
+        QList<QSizeF> pages;
+        for (auto it = boxes; it.hasNext();) {
+            const auto match = it.next();
+            pages << QSizeF(match.captured(1).toDouble(), match.captured(2).toDouble());
+        }
+        QCOMPARE(pages.size(), 1);
+        QVERIFY2(
+            qAbs(pages[0].width() - CardWidthPoints) < 1 &&
+                qAbs(pages[0].height() - CardHeightPoints) < 1,
+            qPrintable(
+                QStringLiteral("page %1 x %2 pt").arg(pages[0].width()).arg(pages[0].height())));
+
+        const QString pdftoppm = QStandardPaths::findExecutable("pdftoppm");
+        if (pdftoppm.isEmpty()) {
+            QSKIP("pdftoppm (poppler-utils) is needed to read the saved page");
+        }
+        QCOMPARE(QProcess::execute(pdftoppm,
+                                   {"-r", "96", "-png", "-singlefile", path, inFolder("page")}),
+                 0);
+        const QImage page(inFolder("page.png"));
+        QVERIFY(!page.isNull());
+        QVERIFY(qAbs(page.width() - card_->width()) <= 2);
+        QVERIFY(qAbs(page.height() - card_->height()) <= 2);
+        QVERIFY(blackShare(page, page.rect()) > 0.5);
+        QVERIFY(blackShare(page, QRect(0, page.height() - 2, page.width(), 2)) > 0.9);
+        QVERIFY(lightPixels(page, label("コードネーム")->geometry()) > 20);
+        const QRect face = label("顔")->geometry().adjusted(4, 4, -4, -4);
+        QVERIFY(pixelsNear(page, face, ManPortrait) > face.width() * face.height() / 2);
+        QCOMPARE(pixelsNear(page, printButton()->geometry(), QColor(255, 255, 192)), 0);
+    }
+
+    void failedSave_data() {
+        QTest::addColumn<QString>("failure");
+        QTest::addColumn<CardFileFormat>("format");
+        QTest::addColumn<QString>("reason");
+        for (const auto& [format, name] :
+             {std::pair{CardFileFormat::Png, "PNG"}, std::pair{CardFileFormat::Pdf, "PDF"}}) {
+            QTest::addRow("folder gone, %s", name) << "folder gone" << format << "がありません";
+            QTest::addRow("a folder of that name, %s", name)
+                << "folder named so" << format << "はフォルダです";
+            QTest::addRow("disk full, %s", name)
+                << "disk full" << format << "に書き込めませんでした";
+            QTest::addRow("disk full over an old file, %s", name)
+                << "disk full, old file" << format << "に書き込めませんでした";
+        }
+    }
+    // A save that fails says so and why, and leaves the folder as it was: an old file whole,
+    // no temporary file.
+    void failedSave() {
+        QFETCH(QString, failure);
+        QFETCH(CardFileFormat, format);
+        QFETCH(QString, reason);
+        QString path = inFolder("card");
+        QStringList before;
+        if (failure == "folder gone") {
+            path = inFolder("gone/card");
+        } else if (failure == "folder named so") {
+            QVERIFY(QDir().mkpath(path));
+            before << "card";
+        } else if (failure == "disk full, old file") {
+            QFile old(path);
+            QVERIFY(old.open(QIODevice::WriteOnly));
+            old.write(OldContent);
+            before << "card";
+        }
+        QString report;
+        if (failure.startsWith("disk full")) {
+            const FileSizeLimit full(4096);
+            report = saveAs(CardFileTarget{path, format});
+        } else {
+            report = saveAs(CardFileTarget{path, format});
+        }
+        QVERIFY2(report.startsWith(QStringLiteral("IDカードを保存できませんでした。\n")),
+                 qPrintable(report));
+        QVERIFY2(report.contains(reason), qPrintable(report));
+        QCOMPARE(entriesOf(folder_->path()), before);
+        if (failure == "disk full, old file") {
+            QCOMPARE(contentOf(path), OldContent);
+        }
+        if (failure == "folder named so") {
+            QCOMPARE(entriesOf(path), QStringList());
+        }
+        QVERIFY(printButton()->isVisible());
+        QVERIFY(card_->isVisible());
+    }
+};
+
+QTEST_MAIN(CardFileTest)
+#include "tst_card_file.moc"

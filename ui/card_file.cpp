@@ -1,0 +1,189 @@
+// Saving the ID card as a PNG picture or a one-page PDF, written whole or not at all.
+#include "card_file.h"
+
+#include "window_picture.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QSaveFile>
+#include <QStandardPaths>
+#include <QWidget>
+
+#include <cmath>
+
+namespace kokoro::ui {
+
+namespace {
+
+constexpr double PointsPerWindowPixel = 72.0 / 96.0;
+constexpr int PdfDotsPerInch = 1200;
+// Long enough for any code name the user will read, short enough for every file system.
+constexpr qsizetype MaxNameLength = 64;
+
+QString shownPath(const QString& path) {
+    return QDir::toNativeSeparators(path);
+}
+
+QColor backgroundOf(const QWidget* window) {
+    return window->palette().color(window->backgroundRole());
+}
+
+std::optional<QByteArray> pngBytes(QWidget* card, const QWidget* leftOut) {
+    const QImage image = windowPicture(card, PngDotsPerInch, leftOut);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    if (!buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG")) {
+        return std::nullopt;
+    }
+    return bytes;
+}
+
+std::optional<QByteArray> pdfBytes(QWidget* card, const QWidget* leftOut) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    if (!buffer.open(QIODevice::WriteOnly)) {
+        return std::nullopt;
+    }
+    QPdfWriter writer(&buffer);
+    writer.setResolution(PdfDotsPerInch);
+    writer.setTitle(card->windowTitle());
+    writer.setCreator(QStringLiteral("ココロミトオス"));
+    // A PDF page is measured in whole points: these are the nearest to the card's own size.
+    const QSize points(static_cast<int>(std::lround(card->width() * PointsPerWindowPixel)),
+                       static_cast<int>(std::lround(card->height() * PointsPerWindowPixel)));
+    writer.setPageSize(QPageSize(points, QString(), QPageSize::ExactMatch));
+    writer.setPageMargins(QMarginsF());
+    QPainter painter;
+    if (!painter.begin(&writer)) {
+        return std::nullopt;
+    }
+    // The page is the card: the sliver that rounding leaves at an edge is the card's colour.
+    painter.fillRect(QRect(0, 0, writer.width(), writer.height()), backgroundOf(card));
+    drawWindowPicture(painter, card, leftOut);
+    if (!painter.end()) {
+        return std::nullopt;
+    }
+    return bytes;
+}
+
+bool isRefusedInFileNames(QChar c) {
+    // Windows refuses these too, and the card's files may be carried there.
+    static const QString reserved = QStringLiteral("/\\:*?\"<>|");
+    return c.category() == QChar::Other_Control || c.category() == QChar::Separator_Line ||
+           c.category() == QChar::Separator_Paragraph || reserved.contains(c);
+}
+
+} // namespace
+
+SaveOutcome saveCardFile(QWidget* card, const QWidget* leftOut, const CardFileTarget& target) {
+    const QFileInfo file(target.path);
+    if (file.isDir()) {
+        return {false,
+                QStringLiteral("「%1」はフォルダです。").arg(shownPath(file.absoluteFilePath()))};
+    }
+    if (!file.absoluteDir().exists()) {
+        return {false, QStringLiteral("保存先のフォルダ「%1」がありません。")
+                           .arg(shownPath(file.absolutePath()))};
+    }
+    const std::optional<QByteArray> bytes =
+        target.format == CardFileFormat::Png ? pngBytes(card, leftOut) : pdfBytes(card, leftOut);
+    if (!bytes) {
+        return {false, QStringLiteral("IDカードの画像を作れませんでした。")};
+    }
+    // The new file is written beside the old one under a temporary name and takes its place
+    // only when complete; on any failure the temporary file is removed.
+    QSaveFile out(file.absoluteFilePath());
+    // Unbuffered, a short write shows in what write() returns: through the buffer, Qt 6.4
+    // drops the rest of a short write and commits a file cut off where the disk filled up.
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+        return {false, QStringLiteral("「%1」を作れませんでした。フォルダへの書き込みが許されて"
+                                      "いない可能性があります。")
+                           .arg(shownPath(file.absoluteFilePath()))};
+    }
+    if (out.write(*bytes) != bytes->size() || !out.commit()) {
+        return {false, QStringLiteral("「%1」に書き込めませんでした。ディスクがいっぱいか、"
+                                      "書き込みが許されていない可能性があります。")
+                           .arg(shownPath(file.absoluteFilePath()))};
+    }
+    return {true, QString()};
+}
+
+QString safeFileName(const QString& text) {
+    QString name;
+    name.reserve(qMin(text.size(), MaxNameLength));
+    for (QChar c : text) {
+        if (name.size() == MaxNameLength) {
+            break;
+        }
+        name += isRefusedInFileNames(c) ? QChar(u'_') : c;
+    }
+    // A cut through a pair of surrogates would leave half a character.
+    if (!name.isEmpty() && name.back().isHighSurrogate()) {
+        name.chop(1);
+    }
+    return name;
+}
+
+QString suggestedCardFile(const QString& codeName) {
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    if (folder.isEmpty() || !QFileInfo(folder).isDir()) {
+        folder = QDir::homePath();
+    }
+    const QString name = safeFileName(codeName);
+    return QDir(folder).filePath(name.isEmpty() ? QStringLiteral("IDカード.png")
+                                                : QStringLiteral("IDカード_%1.png").arg(name));
+}
+
+CardFileTarget cardFileTarget(const QString& chosenPath, const QString& chosenFilter) {
+    const QString suffix = QFileInfo(chosenPath).suffix().toLower();
+    if (suffix == u"png") {
+        return {chosenPath, CardFileFormat::Png};
+    }
+    if (suffix == u"pdf") {
+        return {chosenPath, CardFileFormat::Pdf};
+    }
+    const bool pdf = chosenFilter == QString::fromUtf8(PdfFilter);
+    QString path = chosenPath;
+    if (!path.endsWith(u'.')) {
+        path += u'.';
+    }
+    path += pdf ? QStringLiteral("pdf") : QStringLiteral("png");
+    return {path, pdf ? CardFileFormat::Pdf : CardFileFormat::Png};
+}
+
+std::optional<CardFileTarget> askCardFileTarget(QWidget* parent, const QString& suggestedPath) {
+    const QString png = QString::fromUtf8(PngFilter);
+    const QString pdf = QString::fromUtf8(PdfFilter);
+    QFileDialog dialog(parent, QStringLiteral("画像として保存"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setNameFilters({png, pdf});
+    dialog.setDefaultSuffix(QStringLiteral("png"));
+    dialog.setDirectory(QFileInfo(suggestedPath).absolutePath());
+    dialog.selectFile(QFileInfo(suggestedPath).fileName());
+    // Picking the other format changes the suffix that is added, and the one already typed.
+    QObject::connect(
+        &dialog, &QFileDialog::filterSelected, &dialog, [&dialog, pdf](const QString& filter) {
+            const QString suffix = filter == pdf ? QStringLiteral("pdf") : QStringLiteral("png");
+            dialog.setDefaultSuffix(suffix);
+            const QStringList chosen = dialog.selectedFiles();
+            if (chosen.size() == 1) {
+                const QFileInfo typed(chosen.constFirst());
+                const QString typedSuffix = typed.suffix().toLower();
+                if (typedSuffix == u"png" || typedSuffix == u"pdf") {
+                    dialog.selectFile(typed.completeBaseName() + u'.' + suffix);
+                }
+            }
+        });
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+        return std::nullopt;
+    }
+    return cardFileTarget(dialog.selectedFiles().constFirst(), dialog.selectedNameFilter());
+}
+
+} // namespace kokoro::ui

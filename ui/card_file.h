@@ -1,0 +1,51 @@
+// Saving the ID card as a PNG picture or a one-page PDF, written whole or not at all.
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+class QWidget;
+
+namespace kokoro::ui {
+
+enum class CardFileFormat { Png, Pdf };
+
+struct CardFileTarget {
+    QString path;
+    CardFileFormat format = CardFileFormat::Png;
+};
+
+// The save dialog's filters, one for each format.
+inline constexpr const char* PngFilter = "PNG 画像 (*.png)";
+inline constexpr const char* PdfFilter = "PDF 文書 (*.pdf)";
+
+// A PNG of the card has this resolution, which it records as its own.
+inline constexpr int PngDotsPerInch = 300;
+
+// The outcome of a save: ok, or why not, in Japanese for the user.
+struct SaveOutcome {
+    bool ok = false;
+    QString reason;
+};
+
+// Draws the card window, without the control leftOut, into the file of the target: the PNG at
+// 300 dpi, the PDF on a page of the card's size. An existing file is replaced only by a
+// complete new one; a failed save leaves it, and the folder, as they were.
+SaveOutcome saveCardFile(QWidget* card, const QWidget* leftOut, const CardFileTarget&);
+
+// The file that the save dialog offers first: a name made of the code name, in the user's
+// Pictures folder, or in the home folder when there is none.
+QString suggestedCardFile(const QString& codeName);
+
+// A file name that holds the text but none of the characters that a file system refuses.
+QString safeFileName(const QString& text);
+
+// The format of a file the user chose: by its suffix, else by the filter, whose suffix is then
+// added.
+CardFileTarget cardFileTarget(const QString& chosenPath, const QString& chosenFilter);
+
+// Asks in a file dialog where to save the card; none when the user cancels.
+std::optional<CardFileTarget> askCardFileTarget(QWidget* parent, const QString& suggestedPath);
+
+} // namespace kokoro::ui

@@ -1,0 +1,60 @@
+// A one-line box for a name that leaves Enter to the input method while a text is composed.
+#include "name_box.h"
+
+#include <QFocusEvent>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+
+namespace kokoro::ui {
+
+namespace {
+
+// Enter confirms a conversion and Esc withdraws it; neither is meant for the window then.
+bool endsConversion(const QKeyEvent* event) {
+    const int key = event->key();
+    return key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape;
+}
+
+} // namespace
+
+bool NameBox::event(QEvent* event) {
+    // Accepting the override keeps a shortcut bound to these keys from taking them
+    // mid-conversion; the key press then comes to keyPressEvent below.
+    if (event->type() == QEvent::ShortcutOverride && composing_ &&
+        endsConversion(static_cast<QKeyEvent*>(event))) {
+        event->accept();
+        return true;
+    }
+    return QLineEdit::event(event);
+}
+
+void NameBox::inputMethodEvent(QInputMethodEvent* event) {
+    QLineEdit::inputMethodEvent(event);
+    // Each event replaces the whole composed text; an empty one ends the composition,
+    // whether its text was committed or withdrawn.
+    composing_ = !event->preeditString().isEmpty();
+}
+
+void NameBox::keyPressEvent(QKeyEvent* event) {
+    // An input method that hands Enter or Esc on while its text is still composed means it
+    // for the conversion, not for the window: a line edit would ignore the key, and the
+    // window would press 診断 for Enter or 終了 for Esc.
+    if (composing_ && endsConversion(event)) {
+        event->accept();
+        return;
+    }
+    QLineEdit::keyPressEvent(event);
+}
+
+void NameBox::focusOutEvent(QFocusEvent* event) {
+    // Moving the focus to another control commits or drops the composition; switching
+    // windows or opening a popup leaves it to be finished on return.
+    const Qt::FocusReason reason = event->reason();
+    if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason &&
+        reason != Qt::MenuBarFocusReason) {
+        composing_ = false;
+    }
+    QLineEdit::focusOutEvent(event);
+}
+
+} // namespace kokoro::ui
