@@ -20,6 +20,8 @@ packages=(
     desktop-file-utils appstream dpkg-dev file
     # the engine's fuzzer (clang's libFuzzer) and benchmark
     clang-14 libclang-rt-14-dev libbenchmark-dev
+    # benchmarks: the start-up observer reads the virtual display through XCB
+    libxcb1-dev
     # static checks
     clang-tidy cppcheck python3
 )

@@ -1,6 +1,7 @@
 // Saving the ID card as a PNG picture or a one-page PDF, written whole or not at all.
 #include "card_file.h"
 
+#include "toolkit.h"
 #include "window_picture.h"
 
 #include <QBuffer>
@@ -183,7 +184,17 @@ std::optional<CardFileTarget> askCardFileTarget(QWidget* parent, const QString& 
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
         return std::nullopt;
     }
-    return cardFileTarget(dialog.selectedFiles().constFirst(), dialog.selectedNameFilter());
+    const QString chosen = dialog.selectedFiles().constFirst();
+    CardFileTarget target = cardFileTarget(chosen, dialog.selectedNameFilter());
+    // The dialog asked before replacing the file it returned; a name such as "…69.88779" has a
+    // suffix of its own, so the format's suffix added here names another file, asked about here.
+    if (target.path != chosen && QFileInfo::exists(target.path) &&
+        !askOkCancel(parent, dialog.windowTitle(),
+                     QStringLiteral("「%1」は既にあります。\n置き換えますか？")
+                         .arg(QFileInfo(target.path).fileName()))) {
+        return std::nullopt;
+    }
+    return target;
 }
 
 } // namespace kokoro::ui

@@ -97,8 +97,11 @@ void setLabelText(QLabel* label, const QString& text) {
 QString spokenCaption(const QString& caption) {
     QString spoken = caption;
     // "印刷(&P)" is said "印刷": the key is told apart, as the button's shortcut.
-    spoken.remove(QRegularExpression(QStringLiteral("\\(&[^&]\\)$")));
-    spoken.replace(QRegularExpression(QStringLiteral("&(.)")), QStringLiteral("\\1"));
+    // Compiled once, not again for every control that is named.
+    static const QRegularExpression accessKeyInBrackets(QStringLiteral("\\(&[^&]\\)$"));
+    static const QRegularExpression accessKeyMark(QStringLiteral("&(.)"));
+    spoken.remove(accessKeyInBrackets);
+    spoken.replace(accessKeyMark, QStringLiteral("\\1"));
     if (spoken.startsWith(u'●')) {
         spoken.remove(0, 1);
     }

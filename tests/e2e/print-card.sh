@@ -39,6 +39,11 @@ say "the card is drawn $width x $height pixels at 96 dpi"
 [ "$height" -ge 119 ] && [ "$height" -le 125 ] || fail "the card is $height pixels high, not 122"
 rm -f "$pdf"
 
+# 印刷 is hidden while it prints and keeps the focus it had: Space asks again.
+press_in "$card_window" space
+wait_for_window "^IDカード発行$" "the question box, asked again by Space on 印刷"
+press_in "$window" Escape
+
 press_in "$card_window" Escape
 wait_for_window "^ココロミトオス" "the input window"
 press_in "$window" Escape

@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -351,6 +352,46 @@ private slots:
             QTEST(target->format, "format");
         }
         QCOMPARE(entriesOf(folder_->path()), QStringList());
+    }
+
+    void replacingAnotherFile_data() {
+        QTest::addColumn<bool>("replace");
+        QTest::newRow("replaced when the user agrees") << true;
+        QTest::newRow("kept when the user declines") << false;
+    }
+    // A name whose last dot is part of the code name gets the format's suffix after the dialog
+    // closed; when that names an existing file, the user is asked before it is replaced.
+    void replacingAnotherFile() {
+        QFETCH(bool, replace);
+        const QString existing = inFolder("card 69.88779.png");
+        QFile old(existing);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write(OldContent);
+        old.close();
+        QString question;
+        whenModalOpens([&](QWidget* modal) {
+            auto* dialog = qobject_cast<QFileDialog*>(modal);
+            QVERIFY(dialog);
+            auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            QVERIFY(name);
+            name->setText(QStringLiteral("card 69.88779"));
+            whenModalOpens([&](QWidget* box) {
+                auto* message = qobject_cast<QMessageBox*>(box);
+                QVERIFY(message);
+                question = message->text();
+                QTest::keyClick(message, replace ? Qt::Key_Return : Qt::Key_Escape);
+            });
+            QTest::keyClick(name, Qt::Key_Return);
+        });
+        const std::optional<CardFileTarget> target =
+            kokoro::ui::askCardFileTarget(card_.get(), inFolder("IDカード_コード.png"));
+        QVERIFY(question.contains(QStringLiteral("card 69.88779.png")));
+        QCOMPARE(target.has_value(), replace);
+        if (target) {
+            QCOMPARE(target->path, existing);
+            QCOMPARE(target->format, CardFileFormat::Png);
+        }
+        QCOMPARE(contentOf(existing), OldContent);
     }
 
     // The PNG is the card at 300 dpi: its pixel size and recorded resolution, the black card
