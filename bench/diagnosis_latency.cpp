@@ -74,12 +74,13 @@ QStringList shownTexts(const QWidget* window) {
 }
 
 double milliseconds(qint64 nanoseconds) {
-    return nanoseconds / 1e6;
+    return static_cast<double>(nanoseconds) / 1e6;
 }
 
 // The nearest-rank percentile of sorted values.
 double percentile(const std::vector<double>& sorted, double fraction) {
-    const auto rank = static_cast<std::size_t>(std::ceil(fraction * sorted.size()));
+    const auto rank =
+        static_cast<std::size_t>(std::ceil(fraction * static_cast<double>(sorted.size())));
     return sorted[std::clamp<std::size_t>(rank, 1, sorted.size()) - 1];
 }
 

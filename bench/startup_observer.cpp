@@ -12,7 +12,7 @@
 #include <xcb/xcb.h>
 
 #include <poll.h>
-#include <signal.h>
+#include <signal.h> // NOLINT(modernize-deprecated-headers): POSIX kill() is declared here
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -323,7 +323,7 @@ int main(int argc, char** argv) {
 
     // Poll its pixels until the program has painted it.
     const auto [width, height] = display.size(window, false);
-    const std::size_t needed = static_cast<std::size_t>(options.share * width * height);
+    const auto needed = static_cast<std::size_t>(options.share * width * height);
     std::vector<std::uint32_t> image;
     for (;;) {
         if (Clock::now() > deadline) {
