@@ -119,7 +119,7 @@ private:
         answer_ = target;
         QString report;
         bool reported = false;
-        whenModalOpens([&](QWidget* box) {
+        const QPointer<QTimer> watch = whenModalOpens([&](QWidget* box) {
             reported = true;
             if (auto* message = qobject_cast<QMessageBox*>(box)) {
                 report = message->text();
@@ -129,9 +129,10 @@ private:
             box->close();
         });
         card_->saveCard();
-        // The watch for a box stays armed when none opened; a box opened later is not ours.
+        // A box opened later is not ours: the watch ends, since what it would write is gone.
         if (!reported) {
             QTest::qWait(30);
+            delete watch.data();
         }
         return report;
     }

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QPointer>
 #include <QTest>
 #include <QTimer>
 
@@ -50,8 +51,9 @@ inline QRect pixelsOf(int left, int top, int width, int height) {
 }
 
 // Runs an action once the next modal box is open, then lets the caller's code go on.
-// The action gets the box; what it does (a key, a close) decides the box's answer.
-inline void whenModalOpens(std::function<void(QWidget*)> action) {
+// The action gets the box; what it does (a key, a close) decides the box's answer. A caller
+// that expects no box deletes the returned watch, so that a later box does not meet it.
+inline QPointer<QTimer> whenModalOpens(std::function<void(QWidget*)> action) {
     // A timer owned by the application, so that one whose box never opens is freed with it.
     // It looks at once, then every 10 ms.
     auto* poll = new QTimer(qApp);
@@ -65,6 +67,7 @@ inline void whenModalOpens(std::function<void(QWidget*)> action) {
         }
     });
     poll->start(0);
+    return poll;
 }
 
 inline QString u16(const std::u16string& text) {
