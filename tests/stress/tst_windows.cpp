@@ -100,8 +100,8 @@ QStringList cardLines(const IdCardWindow* card) {
 }
 
 // Each portrait beside the test program is a plain picture of its own colour.
-constexpr QRgb PortraitColours[] = {qRgb(0, 0, 200), qRgb(200, 0, 200), qRgb(200, 0, 0)};
-constexpr const char* PortraitFiles[] = {"男.bmp", "おかま.bmp", "女.bmp"};
+constexpr std::array<QRgb, 3> PortraitColours = {qRgb(0, 0, 200), qRgb(200, 0, 200),
+                                                 qRgb(200, 0, 0)};
 constexpr const char* GenderTexts[] = {"MAN", "OKAMA", "WOMAN"};
 
 // The offscreen platform cannot raise a window and says so at every showing; that one message
@@ -177,13 +177,7 @@ private slots:
     void initTestCase() {
         kokoro::ui::setUpApplication();
         testLog = qInstallMessageHandler(dropOffscreenRaiseMessage);
-        for (int index = 0; index < 3; ++index) {
-            QImage image(70, 90, QImage::Format_RGB32);
-            image.fill(PortraitColours[index]);
-            QVERIFY(image.save(QCoreApplication::applicationDirPath() + "/" +
-                                   QString::fromUtf8(PortraitFiles[index]),
-                               "BMP"));
-        }
+        QVERIFY(writePortraits(PortraitColours));
         connect(&boxWatch_, &QTimer::timeout, this, [this] {
             if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
                 unexpectedBoxes_ << box->text();

@@ -47,17 +47,8 @@ QWidget* control(const QWidget* window, const QString& path) {
     return window->findChild<QWidget*>(path);
 }
 
-QString besideProgram(const QString& file) {
-    return QCoreApplication::applicationDirPath() + "/" + file;
-}
-
-void writePortraits() {
-    for (const char* file : {"男.bmp", "おかま.bmp", "女.bmp"}) {
-        QImage image(70, 90, QImage::Format_RGB32);
-        image.fill(Qt::gray);
-        QVERIFY(image.save(besideProgram(QString::fromUtf8(file)), "BMP"));
-    }
-}
+constexpr std::array<QRgb, 3> GreyPortraits = {qRgb(160, 160, 164), qRgb(160, 160, 164),
+                                               qRgb(160, 160, 164)};
 
 // Every control of a window, the window itself included, has a name to be read by.
 void everyControlIsNamed(QWidget* window) {
@@ -79,7 +70,7 @@ private:
 private slots:
     void initTestCase() {
         kokoro::ui::setUpApplication();
-        writePortraits();
+        QVERIFY(writePortraits(GreyPortraits));
     }
 
     void inputWindow_data() {
@@ -253,7 +244,7 @@ private slots:
         card.fill(Sample, Gender::Male);
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("cannot read the portrait"));
         card.fill(Sample, Gender::Okama);
-        writePortraits();
+        QVERIFY(writePortraits(GreyPortraits));
         QCOMPARE(spoken(control(&card, "顔"), QAccessible::Description),
                  QStringLiteral("覆面の忍者の肖像"));
     }

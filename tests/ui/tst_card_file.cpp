@@ -44,10 +44,6 @@ const QByteArray OldContent = "the file that was there before";
 constexpr double CardWidthPoints = 97.1 / 25.4 * 72;
 constexpr double CardHeightPoints = 32.3 / 25.4 * 72;
 
-QString besideProgram(const QString& file) {
-    return QCoreApplication::applicationDirPath() + "/" + file;
-}
-
 QByteArray contentOf(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
@@ -140,11 +136,7 @@ private:
 private slots:
     void initTestCase() {
         kokoro::ui::setUpApplication();
-        for (const char* file : {"男.bmp", "おかま.bmp", "女.bmp"}) {
-            QImage portrait(70, 90, QImage::Format_RGB32);
-            portrait.fill(ManPortrait);
-            QVERIFY(portrait.save(besideProgram(QString::fromUtf8(file)), "BMP"));
-        }
+        QVERIFY(writePortraits({ManPortrait, ManPortrait, ManPortrait}));
     }
     void init() {
         folder_ = std::make_unique<QTemporaryDir>();

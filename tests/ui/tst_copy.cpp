@@ -20,10 +20,6 @@ namespace {
 
 constexpr QRgb ManPortrait = qRgb(0, 0, 200);
 
-QString besideProgram(const QString& file) {
-    return QCoreApplication::applicationDirPath() + "/" + file;
-}
-
 } // namespace
 
 class CopyTest : public QObject {
@@ -52,11 +48,7 @@ private:
 private slots:
     void initTestCase() {
         kokoro::ui::setUpApplication();
-        for (const char* file : {"男.bmp", "おかま.bmp", "女.bmp"}) {
-            QImage portrait(70, 90, QImage::Format_RGB32);
-            portrait.fill(ManPortrait);
-            QVERIFY(portrait.save(besideProgram(QString::fromUtf8(file)), "BMP"));
-        }
+        QVERIFY(writePortraits({ManPortrait, ManPortrait, ManPortrait}));
     }
     void init() {
         source_ = ScriptedSource{};

@@ -27,16 +27,8 @@ const Diagnosis Sample{u"奈々篠 権兵衛", u"デューク奈々篠", u"ガ�
                        u"ダッシュ奈々篠イカール 50", u"奈々篠の上にも三年"};
 
 // Each portrait of the test is a plain picture of its own colour, so the card shows which.
-struct Portrait {
-    const char* file;
-    QRgb colour;
-};
-constexpr Portrait Portraits[] = {
-    {"男.bmp", qRgb(0, 0, 200)}, {"おかま.bmp", qRgb(200, 0, 200)}, {"女.bmp", qRgb(200, 0, 0)}};
-
-QString besideProgram(const QString& file) {
-    return QCoreApplication::applicationDirPath() + "/" + file;
-}
+constexpr std::array<QRgb, 3> PortraitColours = {qRgb(0, 0, 200), qRgb(200, 0, 200),
+                                                 qRgb(200, 0, 0)};
 
 QImage defaultPicture() {
     return QImage(QStringLiteral(":/portraits/default.xpm")).convertToFormat(QImage::Format_RGB32);
@@ -59,18 +51,10 @@ private:
     QLabel* label(const char* name) const { return child<QLabel>(card_.get(), name); }
     QPushButton* printButton() const { return child<QPushButton>(card_.get(), "印刷"); }
 
-    void writePortraits() {
-        for (const Portrait& portrait : Portraits) {
-            QImage image(70, 90, QImage::Format_RGB32);
-            image.fill(portrait.colour);
-            QVERIFY(image.save(besideProgram(QString::fromUtf8(portrait.file)), "BMP"));
-        }
-    }
-
 private slots:
     void initTestCase() { kokoro::ui::setUpApplication(); }
     void init() {
-        writePortraits();
+        QVERIFY(writePortraits(PortraitColours));
         card_ = std::make_unique<IdCardWindow>();
         card_->setAttribute(Qt::WA_DeleteOnClose, false);
         printed_ = 0;
@@ -203,9 +187,9 @@ private slots:
         QTEST(label("性別")->text(), "text");
         QCOMPARE(
             IdCardWindow::portraitPath(gender),
-            QDir::toNativeSeparators(besideProgram(QString::fromUtf8(Portraits[portrait].file))));
+            QDir::toNativeSeparators(besideProgram(QString::fromUtf8(PortraitFiles[portrait]))));
         QLabel* face = label("顔");
-        QCOMPARE(shownPicture(face).pixel(10, 10), Portraits[portrait].colour);
+        QCOMPARE(shownPicture(face).pixel(10, 10), PortraitColours[portrait]);
         QCOMPARE(face->size(), QSize(74, 94));
         QCOMPARE(face->pos(), QPoint(8, 16));
     }

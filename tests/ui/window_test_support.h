@@ -5,11 +5,14 @@
 #include "toolkit.h"
 
 #include <QApplication>
+#include <QImage>
 #include <QMessageBox>
 #include <QPointer>
 #include <QTest>
 #include <QTimer>
 
+#include <array>
+#include <cstddef>
 #include <deque>
 #include <functional>
 #include <initializer_list>
@@ -44,6 +47,27 @@ template <typename Widget> Widget* child(const QObject* parent, const char* name
         qFatal("no child %s", name);
     }
     return found;
+}
+
+// A file in the test program's folder, where the card looks for its portraits.
+inline QString besideProgram(const QString& file) {
+    return QCoreApplication::applicationDirPath() + "/" + file;
+}
+
+// The card's portrait files for おとこ, おかま and おんな.
+inline constexpr const char* PortraitFiles[] = {"男.bmp", "おかま.bmp", "女.bmp"};
+
+// Writes the three portraits beside the test program, each a plain picture of its colour, so
+// that a test sees which one the card shows; false when one cannot be written.
+inline bool writePortraits(const std::array<QRgb, 3>& colours) {
+    for (std::size_t gender = 0; gender < colours.size(); ++gender) {
+        QImage image(70, 90, QImage::Format_RGB32);
+        image.fill(colours[gender]);
+        if (!image.save(besideProgram(QString::fromUtf8(PortraitFiles[gender])), "BMP")) {
+            return false;
+        }
+    }
+    return true;
 }
 
 inline QRect pixelsOf(int left, int top, int width, int height) {
