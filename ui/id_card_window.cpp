@@ -92,12 +92,6 @@ const QString CodeNamePrefix = QStringLiteral("CodeName：");
 
 constexpr double ScreenDotsPerInch = 96.0;
 
-bool isCopyKey(const QKeyEvent* event) {
-    const auto modifiers = event->modifiers() & ~Qt::KeypadModifier;
-    return event->matches(QKeySequence::Copy) ||
-           (event->key() == Qt::Key_C && modifiers == Qt::ControlModifier);
-}
-
 bool isMenuKey(const QKeyEvent* event) {
     const auto modifiers = event->modifiers() & ~Qt::KeypadModifier;
     return (event->key() == Qt::Key_Menu && modifiers == Qt::NoModifier) ||

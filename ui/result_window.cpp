@@ -124,9 +124,7 @@ void ResultWindow::copyResults() const {
 }
 
 void ResultWindow::keyPressEvent(QKeyEvent* event) {
-    const auto modifiers = event->modifiers() & ~Qt::KeypadModifier;
-    if (event->matches(QKeySequence::Copy) ||
-        (event->key() == Qt::Key_C && modifiers == Qt::ControlModifier)) {
+    if (isCopyKey(event)) {
         copyResults();
         return;
     }

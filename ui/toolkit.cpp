@@ -221,6 +221,12 @@ int outerWidth(const QWidget* window) {
     return window->frameGeometry().width();
 }
 
+bool isCopyKey(const QKeyEvent* event) {
+    const auto modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    return event->matches(QKeySequence::Copy) ||
+           (event->key() == Qt::Key_C && modifiers == Qt::ControlModifier);
+}
+
 bool askOkCancel(QWidget* parent, const QString& title, const QString& text) {
     QMessageBox box(QMessageBox::Question, title, text, QMessageBox::Ok | QMessageBox::Cancel,
                     parent);

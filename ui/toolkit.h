@@ -122,6 +122,9 @@ void showModeless(QWidget*);
 // The window's width including its frame, as the window system reports it now, in pixels.
 int outerWidth(const QWidget*);
 
+// A key that copies: the platform's copy keys, and Ctrl+C wherever the platform binds copying.
+bool isCopyKey(const QKeyEvent*);
+
 // A question box modal to the program; true when OK was pressed.
 bool askOkCancel(QWidget* parent, const QString& title, const QString& text);
 
