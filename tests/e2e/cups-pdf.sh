@@ -30,6 +30,18 @@ wait_for_printed_file() {
     [ -n "$name" ] ||
         fail "no PDF appeared in $printed_folder within 30 seconds (see /var/log/cups/cups-pdf-*_log)"
     printed="$printed_folder/$name"
-    # cups-pdf creates the file first and fills it a moment later.
-    sleep 0.5
+    # cups-pdf creates the file first and fills it a while later: the file is whole once the
+    # default queue has no job left and poppler reads it.
+    local size="" last="" queue
+    queue=$(lpstat -d 2>/dev/null | sed -n 's/^system default destination: //p')
+    for _ in $(seq 300); do
+        size=$(stat -c %s "$printed" 2>/dev/null)
+        if [ -z "$(lpstat -o "$queue" 2>/dev/null)" ] && [ "${size:-0}" -gt 0 ] &&
+            [ "$size" = "$last" ] && pdfinfo "$printed" >/dev/null 2>&1; then
+            return 0
+        fi
+        last=$size
+        sleep 0.1
+    done
+    fail "$printed was not written whole within 30 seconds (see /var/log/cups/cups-pdf-*_log)"
 }
