@@ -41,15 +41,20 @@ start_x_session() {
     # A display number picked at random from a wide range, and taken only once the server
     # answers: a number just given up by a test that ended beside this one can still lose
     # its socket to that server's shutdown, which -displayfd's lowest free number invites.
+    # -noreset: the server would otherwise reset once the check's client leaves, and under
+    # load refuse the window manager's connection while it does.
     local number
     for _ in $(seq 20); do
         number=$((100 + RANDOM % 800))
         [ -e "/tmp/.X$number-lock" ] && continue
-        Xvfb ":$number" -screen 0 1280x1024x24 -nolisten tcp 2>"$work/xvfb.log" &
+        Xvfb ":$number" -screen 0 1280x1024x24 -nolisten tcp -noreset 2>"$work/xvfb.log" &
         xvfb_pid=$!
         for _ in $(seq 50); do
             kill -0 "$xvfb_pid" 2>/dev/null || break
-            if xprop -display ":$number" -root >/dev/null 2>&1; then
+            # The server that answers must be this one, not another test's that took the
+            # number a moment earlier: its lock file holds its process id.
+            if [ "$(tr -d ' ' <"/tmp/.X$number-lock" 2>/dev/null)" = "$xvfb_pid" ] &&
+                xprop -display ":$number" -root >/dev/null 2>&1; then
                 export DISPLAY=":$number"
                 break 2
             fi
@@ -68,9 +73,10 @@ start_x_session() {
     wm_pid=$!
     for _ in $(seq 100); do
         xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+        kill -0 "$wm_pid" 2>/dev/null || break
         sleep 0.1
     done
-    fail "openbox did not come up on $DISPLAY: $(cat "$work/openbox.log")"
+    fail "openbox did not come up on $DISPLAY: $(cat "$work/openbox.log") (Xvfb: $(cat "$work/xvfb.log"))"
 }
 
 start_program() {
