@@ -39,11 +39,6 @@ private:
         QVERIFY(program_->resultWindow());
         QTRY_COMPARE(QApplication::activeWindow(), program_->resultWindow());
     }
-    static void pressOnFocus(int key, Qt::KeyboardModifiers modifiers) {
-        QWidget* focus = QApplication::focusWidget();
-        QVERIFY(focus);
-        QTest::keyClick(focus, Qt::Key(key), modifiers);
-    }
 
 private slots:
     void initTestCase() {
@@ -128,7 +123,7 @@ private slots:
         diagnose(QStringLiteral("奈々篠"), QStringLiteral("権兵衛"));
         ResultWindow* result = program_->resultWindow();
         result->findChild<QPushButton*>(focus)->setFocus();
-        pressOnFocus(key, modifiers);
+        pressOnFocus(Qt::Key(key), modifiers);
         QCOMPARE(QApplication::clipboard()->text(), result->resultsText());
         QVERIFY(QApplication::clipboard()->text().startsWith(QStringLiteral("あなたの本名：")));
         QVERIFY(!program_->hasEnded());

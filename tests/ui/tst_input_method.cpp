@@ -38,10 +38,7 @@ private:
     QLineEdit* box(const QString& name) const { return window_->findChild<QLineEdit*>(name); }
     // Sends a key to whatever has the focus, as a keyboard would.
     static void press(int key) {
-        QWidget* target = QApplication::focusWidget();
-        QVERIFY(target);
-        QTest::keyClick(target, Qt::Key(key),
-                        key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+        pressOnFocus(Qt::Key(key), key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
     }
 
 private slots:

@@ -33,11 +33,6 @@ private:
         return found;
     }
     // Sends a key to whatever has the focus, as a keyboard would.
-    static void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-        QWidget* target = QApplication::focusWidget();
-        QVERIFY(target);
-        QTest::keyClick(target, key, modifiers);
-    }
 
 private slots:
     void initTestCase() { kokoro::ui::setUpApplication(); }
@@ -261,7 +256,7 @@ private slots:
                                        child<QPushButton>(window_.get(), "終了"),
                                        child<QLineEdit>(window_.get(), "姓")};
         for (QWidget* next : expected) {
-            press(Qt::Key_Tab);
+            pressOnFocus(Qt::Key_Tab);
             QCOMPARE(QApplication::focusWidget(), next);
         }
     }
@@ -271,23 +266,23 @@ private slots:
         options("性別")[2]->setChecked(true);
         options("何系")[3]->setChecked(true);
         child<QLineEdit>(window_.get(), "名")->setFocus();
-        press(Qt::Key_Tab);
+        pressOnFocus(Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), options("性別")[2]);
-        press(Qt::Key_Tab);
+        pressOnFocus(Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), options("何系")[3]);
-        press(Qt::Key_Backtab);
+        pressOnFocus(Qt::Key_Backtab);
         QCOMPARE(QApplication::focusWidget(), options("性別")[2]);
     }
 
     void arrowsMoveSelectionWithinGroup() {
         QList<QRadioButton*> genders = options("性別");
         genders[0]->setFocus();
-        press(Qt::Key_Down);
+        pressOnFocus(Qt::Key_Down);
         QVERIFY(genders[1]->isChecked());
         QCOMPARE(QApplication::focusWidget(), genders[1]);
-        press(Qt::Key_Down);
+        pressOnFocus(Qt::Key_Down);
         QVERIFY(genders[2]->isChecked());
-        press(Qt::Key_Up);
+        pressOnFocus(Qt::Key_Up);
         QVERIFY(genders[1]->isChecked());
         QVERIFY(options("何系")[0]->isChecked());
         QCOMPARE(window_->selectedGender(), Gender::Okama);
@@ -320,7 +315,7 @@ private slots:
         QVERIFY(target);
         target->setFocus();
         QCOMPARE(QApplication::focusWidget(), target);
-        press(Qt::Key(key), key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+        pressOnFocus(Qt::Key(key), key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
         QTEST(diagnosed.count() == 1, "diagnoses");
         QTEST(closing.count() == 1, "closes");
     }

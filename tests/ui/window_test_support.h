@@ -70,6 +70,13 @@ inline bool writePortraits(const std::array<QRgb, 3>& colours) {
     return true;
 }
 
+// Presses and releases a key on the control that has the focus, as the keyboard does.
+inline void pressOnFocus(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QWidget* target = QApplication::focusWidget();
+    QVERIFY(target);
+    QTest::keyClick(target, key, modifiers);
+}
+
 inline QRect pixelsOf(int left, int top, int width, int height) {
     return kokoro::ui::twipsRect(left, top, width, height);
 }
