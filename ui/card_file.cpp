@@ -21,17 +21,13 @@ namespace kokoro::ui {
 
 namespace {
 
-constexpr double PointsPerWindowPixel = 72.0 / 96.0;
+constexpr double PointsPerWindowPixel = 72.0 / WindowDotsPerInch;
 constexpr int PdfDotsPerInch = 1200;
 // Long enough for any code name the user will read, short enough for every file system.
 constexpr qsizetype MaxNameLength = 64;
 
 QString shownPath(const QString& path) {
     return QDir::toNativeSeparators(path);
-}
-
-QColor backgroundOf(const QWidget* window) {
-    return window->palette().color(window->backgroundRole());
 }
 
 std::optional<QByteArray> pngBytes(QWidget* card, const QWidget* leftOut) {
@@ -64,7 +60,7 @@ std::optional<QByteArray> pdfBytes(QWidget* card, const QWidget* leftOut) {
         return std::nullopt;
     }
     // The page is the card: the sliver that rounding leaves at an edge is the card's colour.
-    painter.fillRect(QRect(0, 0, writer.width(), writer.height()), backgroundOf(card));
+    painter.fillRect(QRect(0, 0, writer.width(), writer.height()), windowBackground(card));
     drawWindowPicture(painter, card, leftOut);
     if (!painter.end()) {
         return std::nullopt;

@@ -90,8 +90,6 @@ void nameGender(QLabel* label) {
 
 const QString CodeNamePrefix = QStringLiteral("CodeName：");
 
-constexpr double ScreenDotsPerInch = 96.0;
-
 bool isMenuKey(const QKeyEvent* event) {
     const auto modifiers = event->modifiers() & ~Qt::KeypadModifier;
     return (event->key() == Qt::Key_Menu && modifiers == Qt::NoModifier) ||
@@ -192,7 +190,7 @@ void IdCardWindow::setSaveDialog(SaveDialog dialog) {
 }
 
 QImage IdCardWindow::picture() {
-    return windowPicture(this, ScreenDotsPerInch * devicePixelRatioF(), print_);
+    return windowPicture(this, WindowDotsPerInch * devicePixelRatioF(), print_);
 }
 
 void IdCardWindow::copyCard() {

@@ -10,10 +10,13 @@ namespace kokoro::ui {
 
 namespace {
 
-constexpr double WindowDotsPerInch = 96.0;
 constexpr double MetresPerInch = 0.0254;
 
 } // namespace
+
+QColor windowBackground(const QWidget* window) {
+    return window->palette().color(window->backgroundRole());
+}
 
 void drawWindowPicture(QPainter& painter, QWidget* window, const QWidget* leftOut) {
     const QPaintDevice* device = painter.device();
@@ -45,7 +48,7 @@ QImage windowPicture(QWidget* window, double dotsPerInch, const QWidget* leftOut
     image.setDotsPerMeterX(dotsPerMetre);
     image.setDotsPerMeterY(dotsPerMetre);
     // The last row and column that the window covers only in part take its colour, not white.
-    image.fill(window->palette().color(window->backgroundRole()));
+    image.fill(windowBackground(window));
     QPainter painter(&image);
     drawWindowPicture(painter, window, leftOut);
     return image;
