@@ -43,5 +43,8 @@ if [ "$(id -u)" -ne 0 ]; then
     SUDO="sudo"
 fi
 echo "setup: installing ${missing[*]}"
-$SUDO apt-get update
-DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y --no-install-recommends "${missing[@]}"
+# Another install on the same machine may hold the package lock: wait for it.
+wait_for_lock=(-o DPkg::Lock::Timeout=900)
+$SUDO apt-get "${wait_for_lock[@]}" update
+DEBIAN_FRONTEND=noninteractive $SUDO apt-get "${wait_for_lock[@]}" install -y \
+    --no-install-recommends "${missing[@]}"
