@@ -3,7 +3,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh >/dev/null
-cmake -S . -B build >/dev/null
+cmake --preset default -DKOKORO_BENCHMARKS=ON >/dev/null
 cmake --build build -j2 --target kokoro_engine_bench
 pin=()
 if command -v taskset >/dev/null; then

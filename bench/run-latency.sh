@@ -13,7 +13,7 @@ case $presses in
 esac
 
 bash scripts/setup.sh >/dev/null
-cmake -S . -B build >/dev/null
+cmake --preset default -DKOKORO_BENCHMARKS=ON >/dev/null
 cmake --build build -j2 --target kokoro_diagnosis_latency >/dev/null
 
 . tests/e2e/x-session.sh

@@ -19,7 +19,7 @@ case $runs in
 esac
 
 bash scripts/setup.sh >/dev/null
-cmake -S . -B build >/dev/null
+cmake --preset default -DKOKORO_BENCHMARKS=ON >/dev/null
 cmake --build build -j2 --target kokoromitoosu kokoro_bare_window kokoro_startup_observer >/dev/null
 observer=build/bench/kokoro_startup_observer
 program=build/bin/kokoromitoosu

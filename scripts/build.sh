@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing and builds the program and its tests into build/.
+# usage: build.sh [CMAKE_OPTION...]   (e.g. -DKOKORO_BENCHMARKS=ON, as the test command does)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
-cmake -S . -B build
-cmake --build build -j"$(nproc)"
+cmake --preset default "$@"
+cmake --build --preset default -j"$(nproc)"

@@ -7,9 +7,8 @@ bash scripts/setup.sh >/dev/null
 seconds="${KOKORO_FUZZ_SECONDS:-60}"
 build=build-fuzz
 
-cmake -S . -B "$build" -DKOKORO_FUZZ=ON -DCMAKE_CXX_COMPILER=clang++-14 \
-    -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$build" -j2 --target kokoro_engine_fuzzer
+cmake --preset fuzz >/dev/null
+cmake --build --preset fuzz -j2
 
 # The fuzzer adds what it finds to its corpus folder: it works on a fresh copy of the seeds,
 # so that every run starts from the same corpus and the source tree stays as it is.

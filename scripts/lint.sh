@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Runs clang-tidy and cppcheck over the program's own C++ from a build's compile commands; any finding fails.
+# Runs clang-tidy and cppcheck over the program's own C++ from a build's compile commands, and
+# checks that clang-format leaves every file as it is; any finding fails.
 # usage: lint.sh [BUILD_DIR]   (default build; it must have been configured and built)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -11,7 +12,7 @@ if [ ! -f "$build/compile_commands.json" ]; then
     echo "lint: $build/compile_commands.json is missing; build first (bash scripts/build.sh)" >&2
     exit 1
 fi
-for tool in clang-tidy cppcheck python3; do
+for tool in clang-tidy cppcheck clang-format python3; do
     command -v "$tool" >/dev/null || {
         echo "lint: $tool is not installed (bash scripts/setup.sh installs it)" >&2
         exit 1
@@ -67,5 +68,13 @@ if ! cppcheck --project="$work/cppcheck/compile_commands.json" --library=qt --st
 fi
 echo "lint: cppcheck took $((SECONDS - start)) s"
 
-[ "$status" -eq 0 ] && echo "lint: clang-tidy and cppcheck found nothing"
+# Every C++ file of ours, headers included, as the root .clang-format lays it out.
+mapfile -t formatted < <(git ls-files '*.cpp' '*.h')
+if ! clang-format --dry-run --Werror "${formatted[@]}" 2>"$work/clang-format.log"; then
+    cat "$work/clang-format.log"
+    echo "lint: clang-format would change the above"
+    status=1
+fi
+
+[ "$status" -eq 0 ] && echo "lint: clang-tidy, cppcheck and clang-format found nothing"
 exit "$status"

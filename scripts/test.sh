@@ -3,13 +3,14 @@
 # sanitizers, and through the static checks.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/build.sh
+# The benchmarks are built too, so that they keep compiling; they run by hand (bench/README.md).
+bash scripts/build.sh -DKOKORO_BENCHMARKS=ON
 # Printing is tested end to end on a real CUPS queue, which only root can set up here;
 # without it that one test skips and says why.
 if [ "$(id -u)" -eq 0 ]; then
     bash scripts/printer-queue.sh || echo "test: no CUPS queue could be set up; the printing test will skip"
 fi
-ctest --test-dir build --output-on-failure -j"$(nproc)"
+ctest --preset default -j"$(nproc)"
 bash scripts/fuzz.sh
 # The whole suite again, built with the address, leak and undefined-behaviour sanitizers.
 cmake --preset sanitize
