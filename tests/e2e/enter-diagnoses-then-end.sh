@@ -4,12 +4,7 @@ set -u
 . "$(dirname "$0")/x-session.sh"
 program=$1
 
-start_x_session
-start_program "$program"
-wait_for_window "^ココロミトオス" "the input window"
-input_window=$window
-press_in "$input_window" Return
-wait_for_window "^診断結果$" "the result window"
+diagnose_once "$program"
 say "the result window is up"
 # The result window opens with the focus on End.
 press_in "$window" Return

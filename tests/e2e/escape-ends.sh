@@ -4,12 +4,7 @@ set -u
 . "$(dirname "$0")/x-session.sh"
 program=$1
 
-start_x_session
-start_program "$program"
-wait_for_window "^ココロミトオス" "the input window"
-input_window=$window
-press_in "$input_window" Return
-wait_for_window "^診断結果$" "the result window"
+diagnose_once "$program"
 press_in "$input_window" Escape
 wait_for_exit 10
 [ "$status" -eq 0 ] || fail "the program ended with status $status"

@@ -3,6 +3,8 @@
 # start_x_session       a fresh Xvfb display with openbox; DISPLAY points at it
 # start_program CMD...  starts the program on it; $program_pid, output in $work/program.log
 # wait_for_window RE WHAT   waits for a visible window whose name matches RE; id in $window
+# diagnose_once CMD...  starts the program, presses Enter in the input window and waits for
+#                       the result window; ids in $input_window and $window
 # wait_for_exit SECONDS     waits for the program to end; its status in $status
 # fail MESSAGE / say MESSAGE / skip MESSAGE
 # Everything started is ended when the sourcing script exits.
@@ -106,6 +108,16 @@ press_in() {
     shift
     xdotool windowactivate --sync "$target" || fail "cannot activate window $target"
     xdotool key --clearmodifiers "$@"
+}
+
+# The common opening: the program on a fresh session, with one diagnosis shown.
+diagnose_once() {
+    start_x_session
+    start_program "$@"
+    wait_for_window "^ココロミトオス" "the input window"
+    input_window=$window
+    press_in "$input_window" Return
+    wait_for_window "^診断結果$" "the result window"
 }
 
 wait_for_exit() {
