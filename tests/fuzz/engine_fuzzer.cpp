@@ -258,15 +258,27 @@ std::u16string checkNamesSplicedWhole(const Composer& compose, const Profile& pr
 constexpr std::array kSlots{INT_MIN, -2, -1, 0,  1,  2,  3,  4,  5,  6,  7,  8,    9,
                             10,      11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 1000, INT_MAX};
 
-void checkNicknames(const Profile& profile) {
-    for (const int slot : kSlots) {
-        const auto compose = [slot](const Profile& p) { return nicknameFor(p, slot); };
-        const std::u16string probeText = checkNamesSplicedWhole(compose, profile);
-        if (slot >= 0 && slot <= 14) {
-            FUZZ_CHECK(!probeText.empty());
-        }
-        if (slot < 0 || slot > 18) {
-            FUZZ_CHECK(probeText.empty());
+// The catalogues drawn by one slot alone: every slot the draw gives (0 to 14) has a text; the
+// slots past those that the catalogue holds have none.
+struct SlotCatalogue {
+    std::u16string (*textFor)(const Profile&, int slot);
+    int lastHeldSlot;
+};
+constexpr SlotCatalogue kSlotCatalogues[] = {{&nicknameFor, 18}, {&sayingFor, 15}};
+
+void checkSlotCatalogues(const Profile& profile) {
+    for (const SlotCatalogue& catalogue : kSlotCatalogues) {
+        for (const int slot : kSlots) {
+            const auto compose = [&catalogue, slot](const Profile& p) {
+                return catalogue.textFor(p, slot);
+            };
+            const std::u16string probeText = checkNamesSplicedWhole(compose, profile);
+            if (slot >= 0 && slot <= 14) {
+                FUZZ_CHECK(!probeText.empty());
+            }
+            if (slot < 0 || slot > catalogue.lastHeldSlot) {
+                FUZZ_CHECK(probeText.empty());
+            }
         }
     }
 }
@@ -282,19 +294,6 @@ void checkSpecialMoves(const Profile& profile, Leaning leaning) {
             FUZZ_CHECK(!probeText.empty());
         }
         if (!heldLeaning || slot < 0 || slot > 15) {
-            FUZZ_CHECK(probeText.empty());
-        }
-    }
-}
-
-void checkSayings(const Profile& profile) {
-    for (const int slot : kSlots) {
-        const auto compose = [slot](const Profile& p) { return sayingFor(p, slot); };
-        const std::u16string probeText = checkNamesSplicedWhole(compose, profile);
-        if (slot >= 0 && slot <= 14) {
-            FUZZ_CHECK(!probeText.empty());
-        }
-        if (slot < 0 || slot > 15) {
             FUZZ_CHECK(probeText.empty());
         }
     }
@@ -401,7 +400,7 @@ void checkCase(const FuzzCase& fuzzCase) {
 
     checkFirstTwo(profile.surname);
     checkFirstTwo(profile.givenName);
-    checkNicknames(profile);
+    checkSlotCatalogues(profile);
     for (const Leaning leaning :
          {Leaning::Athletic, Leaning::Brainy, Leaning::Comic, Leaning::Rich, Leaning::Idol}) {
         checkSpecialMoves(profile, leaning);
@@ -409,7 +408,6 @@ void checkCase(const FuzzCase& fuzzCase) {
     if (profile.leaning) {
         checkSpecialMoves(profile, *profile.leaning);
     }
-    checkSayings(profile);
 
     for (const float number : fuzzCase.numbers) {
         checkSignedNumberText(number);
