@@ -1,39 +1,16 @@
-// Helpers shared by the engine's tests: a scripted random source and text conversions.
+// Helpers shared by the engine's tests: the scripted random source, text conversions, choices.
 #pragma once
 
 #include "diagnosis.h"
+#include "scripted_source.h"
 
 #include <QMetaType>
 #include <QString>
 
-#include <cstddef>
-#include <initializer_list>
 #include <optional>
-#include <stdexcept>
 #include <string>
-#include <vector>
 
 namespace kokoro::testing {
-
-// A random source that returns a fixed list of numbers and counts how many it gave.
-class ScriptedSource : public RandomSource {
-public:
-    ScriptedSource(std::initializer_list<float> numbers) : numbers_(numbers) {}
-    explicit ScriptedSource(std::vector<float> numbers) : numbers_(std::move(numbers)) {}
-
-    float next() override {
-        if (draws_ >= numbers_.size()) {
-            throw std::logic_error("the scripted source ran out of numbers");
-        }
-        return numbers_[draws_++];
-    }
-
-    std::size_t draws() const { return draws_; }
-
-private:
-    std::vector<float> numbers_;
-    std::size_t draws_ = 0;
-};
 
 inline QString toQString(const std::u16string& text) {
     return QString::fromStdU16String(text);

@@ -65,7 +65,7 @@ class AccessibleNamesTest : public QObject {
     Q_OBJECT
 
 private:
-    ScriptedSource source_;
+    ScriptedSource source_ = ScriptedSource::thenZeros();
 
 private slots:
     void initTestCase() {

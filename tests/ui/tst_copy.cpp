@@ -26,7 +26,7 @@ class CopyTest : public QObject {
     Q_OBJECT
 
 private:
-    ScriptedSource source_;
+    ScriptedSource source_ = ScriptedSource::thenZeros();
     std::unique_ptr<Program> program_;
 
     QWidget* input() const { return program_->inputWindow(); }
@@ -46,7 +46,7 @@ private slots:
         QVERIFY(writePortraits({ManPortrait, ManPortrait, ManPortrait}));
     }
     void init() {
-        source_ = ScriptedSource{};
+        source_ = ScriptedSource::thenZeros();
         program_ = std::make_unique<Program>(source_);
         program_->setCardPrinter([](QWidget*) { return kokoro::ui::PrintOutcome{true, {}}; });
         program_->start();

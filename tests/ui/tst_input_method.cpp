@@ -32,7 +32,7 @@ class InputMethodTest : public QObject {
     Q_OBJECT
 
 private:
-    ScriptedSource source_;
+    ScriptedSource source_ = ScriptedSource::thenZeros();
     std::unique_ptr<InputWindow> window_;
 
     QLineEdit* box(const QString& name) const { return window_->findChild<QLineEdit*>(name); }

@@ -22,7 +22,7 @@ class InputWindowTest : public QObject {
     Q_OBJECT
 
 private:
-    ScriptedSource source_;
+    ScriptedSource source_ = ScriptedSource::thenZeros();
     std::unique_ptr<InputWindow> window_;
 
     QList<QRadioButton*> options(const char* group) const {
@@ -363,10 +363,10 @@ private slots:
     void diagnoseUsesCurrentInputs() {
         child<QLineEdit>(window_.get(), "姓")->setText("林");
         QSignalSpy diagnosed(window_.get(), &InputWindow::diagnosed);
-        const int before = source_.drawn;
+        const std::size_t before = source_.draws();
         child<QPushButton>(window_.get(), "診断")->click();
         QCOMPARE(diagnosed.count(), 1);
-        QCOMPARE(source_.drawn - before, 4);
+        QCOMPARE(source_.draws() - before, std::size_t(4));
         const auto diagnosis = diagnosed[0][0].value<kokoro::Diagnosis>();
         QCOMPARE(u16(diagnosis.fullName), QStringLiteral("林 権兵衛"));
     }

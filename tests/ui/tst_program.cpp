@@ -31,7 +31,7 @@ class ProgramTest : public QObject {
     Q_OBJECT
 
 private:
-    ScriptedSource source_;
+    ScriptedSource source_ = ScriptedSource::thenZeros();
     std::unique_ptr<Program> program_;
 
     QWidget* input() const { return program_->inputWindow(); }
@@ -56,7 +56,7 @@ private slots:
         QTest::failOnWarning(QRegularExpression("^(?!kokoromitoosu: cannot read the portrait)"));
     }
     void init() {
-        source_ = ScriptedSource{};
+        source_ = ScriptedSource::thenZeros();
         program_ = std::make_unique<Program>(source_);
         program_->setCardPrinter([](QWidget*) { return kokoro::ui::PrintOutcome{true, {}}; });
         program_->start();
@@ -83,14 +83,14 @@ private slots:
         QCOMPARE(shownTexts(result),
                  (QStringList{"奈々篠 権兵衛", "デューク奈々篠", "ガンバ奈々篠アタック",
                               "ダッシュ奈々篠イカール 50", "奈々篠の上にも三年"}));
-        QCOMPARE(source_.drawn, 4);
+        QCOMPARE(source_.draws(), std::size_t(4));
         QTRY_COMPARE(QApplication::activeWindow(), result);
         QCOMPARE(QApplication::focusWidget(), child<QPushButton>(result, "End"));
 
         diagnose();
         QCOMPARE(program_->resultWindow(), result);
         QCOMPARE(shownTexts(result)[1], QStringLiteral("パパイヤ奈々篠"));
-        QCOMPARE(source_.drawn, 8);
+        QCOMPARE(source_.draws(), std::size_t(8));
     }
 
     // Enter in the input window diagnoses at once with the start inputs.
@@ -240,7 +240,7 @@ private slots:
         QVERIFY(!report.isEmpty());
         QVERIFY(!program_->resultWindow());
         QVERIFY(!program_->hasEnded());
-        QCOMPARE(source_.drawn, 1);
+        QCOMPARE(source_.draws(), std::size_t(1));
         diagnose();
         QVERIFY(program_->resultWindow());
     }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "diagnosis.h"
+#include "scripted_source.h"
 #include "toolkit.h"
 
 #include <QApplication>
@@ -13,32 +14,11 @@
 
 #include <array>
 #include <cstddef>
-#include <deque>
 #include <functional>
-#include <initializer_list>
 #include <memory>
 #include <optional>
 
-// A random source that plays back the numbers it was given, then zeros; it counts draws.
-class ScriptedSource : public kokoro::RandomSource {
-public:
-    ScriptedSource() = default;
-    ScriptedSource(std::initializer_list<float> numbers) : numbers_(numbers) {}
-    void push(std::initializer_list<float> numbers) { numbers_.insert(numbers_.end(), numbers); }
-    float next() override {
-        ++drawn;
-        if (numbers_.empty()) {
-            return 0.0f;
-        }
-        const float number = numbers_.front();
-        numbers_.pop_front();
-        return number;
-    }
-    int drawn = 0;
-
-private:
-    std::deque<float> numbers_;
-};
+using kokoro::testing::ScriptedSource;
 
 // The one child of that name and kind; fails the test when it is missing.
 template <typename Widget> Widget* child(const QObject* parent, const char* name) {
