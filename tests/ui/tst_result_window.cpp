@@ -49,7 +49,15 @@ private slots:
         QVERIFY(!window_->windowIcon().isNull());
         QVERIFY(window_->windowIcon().availableSizes().contains(QSize(16, 16)));
         QVERIFY(window_->windowIcon().availableSizes().contains(QSize(32, 32)));
-        QVERIFY(window_->testAttribute(Qt::WA_DeleteOnClose) == false);
+    }
+
+    // The close box discards the window (the others keep their windows open to look at them);
+    // its next use makes it anew from its design.
+    void closingDiscardsTheWindow() {
+        const QPointer<ResultWindow> window = new ResultWindow;
+        window->show();
+        QVERIFY(window->close());
+        QTRY_VERIFY(window.isNull());
     }
 
     void labels_data() {
