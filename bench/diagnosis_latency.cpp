@@ -8,6 +8,7 @@
 // mapped, so it is reported apart from the others.
 #include "application.h"
 #include "program.h"
+#include "program_driver.h"
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -65,14 +66,6 @@ private:
     qint64 lastPaintDone_ = 0;
 };
 
-QStringList shownTexts(const QWidget* window) {
-    QStringList texts;
-    for (const char* name : {"本名", "あだ名", "必殺技", "コードネーム", "名言"}) {
-        texts << window->findChild<QLabel*>(QString::fromUtf8(name))->text();
-    }
-    return texts;
-}
-
 double milliseconds(qint64 nanoseconds) {
     return static_cast<double>(nanoseconds) / 1e6;
 }
@@ -110,7 +103,8 @@ int main(int argc, char** argv) {
         std::fputs("kokoro_diagnosis_latency: the input window was never shown\n", stderr);
         return 1;
     }
-    auto* diagnose = input->findChild<QPushButton*>(QStringLiteral("診断"));
+    const kokoro::testing::ProgramDriver user(program);
+    QPushButton* diagnose = user.diagnoseButton();
 
     double first = 0;
     double firstHandler = 0;
@@ -129,7 +123,7 @@ int main(int argc, char** argv) {
             return 1;
         }
         application.watch(result);
-        const QStringList shown = shownTexts(result);
+        const QStringList shown = user.shownTexts();
         // Texts that came out the same as before need no painting; such a press is not timed.
         if (press > 0 && shown == before) {
             ++unchanged;

@@ -1,6 +1,7 @@
 // A stress test of the real windows: thousands of diagnoses, cards and reopened windows, huge
 // names.
 #include "program.h"
+#include "program_driver.h"
 #include "window_test_support.h"
 
 #include <QClipboard>
@@ -26,6 +27,8 @@
 extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 #endif
 
+using kokoro::testing::ProgramDriver;
+using kokoro::testing::textsOf;
 using kokoro::ui::IdCardWindow;
 using kokoro::ui::Program;
 using kokoro::ui::ResultWindow;
@@ -71,19 +74,6 @@ constexpr qint64 AllowedGrowth = qint64{2} * 1024 * 1024;
 constexpr int WarmUp = 200;
 
 constexpr const char* ResultLabels[] = {"本名", "あだ名", "必殺技", "コードネーム", "名言"};
-
-QStringList textsOf(const kokoro::Diagnosis& diagnosis) {
-    return {u16(diagnosis.fullName), u16(diagnosis.nickname), u16(diagnosis.specialMove),
-            u16(diagnosis.codeName), u16(diagnosis.saying)};
-}
-
-QStringList shownTexts(const ResultWindow* window) {
-    QStringList texts;
-    for (const char* name : ResultLabels) {
-        texts << child<QLabel>(window, name)->text();
-    }
-    return texts;
-}
 
 // The card's five lines as the card shows them for the texts of a result window.
 QStringList cardLinesFor(const QStringList& shown) {
@@ -131,23 +121,16 @@ private:
     QStringList unexpectedBoxes_;
     QTimer boxWatch_;
 
+    std::unique_ptr<ProgramDriver> user_;
+
     QWidget* input() const { return program_->inputWindow(); }
-    QLineEdit* surname() const { return child<QLineEdit>(input(), "姓"); }
-    QLineEdit* givenName() const { return child<QLineEdit>(input(), "名"); }
-    void diagnose() const { child<QPushButton>(input(), "診断")->click(); }
-    void issue() const { child<QPushButton>(program_->resultWindow(), "カード発行")->click(); }
-    void select(const char* group, int index) const {
-        for (QRadioButton* option : input()->findChildren<QRadioButton*>(group)) {
-            if (option->property("index").toInt() == index) {
-                option->click();
-            }
-        }
-    }
-    // What the event loop does between user events, without waiting for anything.
-    static void settle() {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QCoreApplication::processEvents();
-    }
+    QLineEdit* surname() const { return user_->surnameBox(); }
+    QLineEdit* givenName() const { return user_->givenNameBox(); }
+    void diagnose() const { user_->diagnose(); }
+    void issue() const { user_->issueCard(); }
+    void select(const char* group, int index) const { user_->select(group, index); }
+    QStringList shownTexts() const { return user_->shownTexts(); }
+    static void settle() { ProgramDriver::settle(); }
 
     // Chooses inputs that differ from one repetition to the next; returns them as a profile.
     kokoro::Profile chooseInputs(int repetition) const {
@@ -191,10 +174,12 @@ private slots:
         unexpectedBoxes_.clear();
         program_ = std::make_unique<Program>(source_);
         program_->setCardPrinter([](QWidget*) { return kokoro::ui::PrintOutcome{true, {}}; });
+        user_ = std::make_unique<ProgramDriver>(*program_);
         program_->start();
         QVERIFY(QTest::qWaitForWindowActive(input()));
     }
     void cleanup() {
+        user_.reset();
         program_.reset();
         settle();
         QCOMPARE(unexpectedBoxes_, QStringList());
@@ -214,7 +199,7 @@ private slots:
             QCOMPARE(program_->resultWindow(), result.data());
             QCOMPARE(child<QLabel>(result, "本名")->text(), expected[0]);
             if (repetition % 500 == 0 || repetition == Diagnoses - 1) {
-                QCOMPARE(shownTexts(result), expected);
+                QCOMPARE(shownTexts(), expected);
                 QVERIFY(result->isVisible());
             }
         }
@@ -247,7 +232,7 @@ private slots:
                 const QImage face = child<QLabel>(card, "顔")->pixmap().toImage();
                 QCOMPARE(face.pixel(10, 10), PortraitColours[repetition % 3]);
                 QVERIFY(card->isVisible());
-                QCOMPARE(shownTexts(program_->resultWindow()), expected);
+                QCOMPARE(shownTexts(), expected);
             }
         }
         const qint64 growth = memoryInUse() - before;
@@ -277,7 +262,7 @@ private slots:
             }
             QVERIFY(window());
             QVERIFY(window()->isVisible());
-            QCOMPARE(shownTexts(program_->resultWindow()), expected);
+            QCOMPARE(shownTexts(), expected);
             if (card) {
                 QCOMPARE(cardLines(program_->cardWindow()), cardLinesFor(expected));
             }
@@ -337,7 +322,7 @@ private slots:
 
         ResultWindow* result = program_->resultWindow();
         QVERIFY(result);
-        const QStringList shown = shownTexts(result);
+        const QStringList shown = shownTexts();
         QVERIFY(shown[0] == surnameText + " " + givenText);
         for (int index = 1; index < shown.size(); ++index) {
             QVERIFY2(shown[index].contains(surnameText) || shown[index].contains(givenText),

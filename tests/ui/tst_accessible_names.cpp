@@ -1,6 +1,7 @@
 // Tests of what a screen reader is told about the three windows: names and descriptions.
 #include "id_card_window.h"
 #include "input_window.h"
+#include "program_driver.h"
 #include "result_window.h"
 #include "window_test_support.h"
 
@@ -37,12 +38,7 @@ QWidget* control(const QWidget* window, const QString& path) {
     }
     const QStringList parts = path.split(u' ');
     if (parts.size() == 2) {
-        for (QRadioButton* option : window->findChildren<QRadioButton*>(parts[0])) {
-            if (option->property("index").toInt() == parts[1].toInt()) {
-                return option;
-            }
-        }
-        return nullptr;
+        return kokoro::testing::optionOf(window, parts[0], parts[1].toInt());
     }
     return window->findChild<QWidget*>(path);
 }

@@ -1,6 +1,7 @@
 // Tests of copying: the result window's five lines and the card's picture on the clipboard.
 #include "card_picture_checks.h"
 #include "program.h"
+#include "program_driver.h"
 #include "window_test_support.h"
 
 #include <QClipboard>
@@ -12,6 +13,7 @@
 
 #include <memory>
 
+using kokoro::testing::ProgramDriver;
 using kokoro::ui::IdCardWindow;
 using kokoro::ui::Program;
 using kokoro::ui::ResultWindow;
@@ -32,10 +34,10 @@ private:
     QWidget* input() const { return program_->inputWindow(); }
     // A diagnosis as the user makes it: the names typed, then 診断.
     void diagnose(const QString& surname, const QString& givenName) {
-        child<QLineEdit>(input(), "姓")->setText(surname);
-        child<QLineEdit>(input(), "名")->setText(givenName);
+        const ProgramDriver user(*program_);
+        user.typeNames(surname, givenName);
         source_.push({0.0f, 0.0f, 0.5f, 0.0f});
-        child<QPushButton>(input(), "診断")->click();
+        user.diagnose();
         QVERIFY(program_->resultWindow());
         QTRY_COMPARE(QApplication::activeWindow(), program_->resultWindow());
     }
@@ -134,7 +136,7 @@ private slots:
     // its lines and portrait and without 印刷, at the size it has on the screen.
     void cardPicture() {
         diagnose(QStringLiteral("奈々篠"), QStringLiteral("権兵衛"));
-        child<QPushButton>(program_->resultWindow(), "カード発行")->click();
+        ProgramDriver(*program_).issueCard();
         IdCardWindow* card = program_->cardWindow();
         QVERIFY(card);
         QTRY_COMPARE(QApplication::activeWindow(), card);

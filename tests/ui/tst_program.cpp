@@ -1,5 +1,6 @@
 // Tests of the program's life: diagnoses into the result window, the card, errors and the end.
 #include "program.h"
+#include "program_driver.h"
 #include "window_test_support.h"
 
 #include <QLabel>
@@ -11,21 +12,10 @@
 #include <limits>
 #include <memory>
 
+using kokoro::testing::ProgramDriver;
 using kokoro::ui::IdCardWindow;
 using kokoro::ui::Program;
 using kokoro::ui::ResultWindow;
-
-namespace {
-
-QStringList shownTexts(const ResultWindow* window) {
-    QStringList texts;
-    for (const char* name : {"本名", "あだ名", "必殺技", "コードネーム", "名言"}) {
-        texts << child<QLabel>(window, name)->text();
-    }
-    return texts;
-}
-
-} // namespace
 
 class ProgramTest : public QObject {
     Q_OBJECT
@@ -34,20 +24,12 @@ private:
     ScriptedSource source_ = ScriptedSource::thenZeros();
     std::unique_ptr<Program> program_;
 
+    std::unique_ptr<ProgramDriver> user_;
+
     QWidget* input() const { return program_->inputWindow(); }
-    void diagnose() { child<QPushButton>(input(), "診断")->click(); }
-    void selectGender(int index) {
-        for (QRadioButton* option : input()->findChildren<QRadioButton*>("性別")) {
-            if (option->property("index").toInt() == index) {
-                option->setChecked(true);
-            }
-        }
-    }
-    // Lets windows closed with their close box be deleted, as the event loop does.
-    static void settle() {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QCoreApplication::processEvents();
-    }
+    void diagnose() const { user_->diagnose(); }
+    QStringList shownTexts() const { return user_->shownTexts(); }
+    static void settle() { ProgramDriver::settle(); }
 
 private slots:
     void initTestCase() {
@@ -59,10 +41,12 @@ private slots:
         source_ = ScriptedSource::thenZeros();
         program_ = std::make_unique<Program>(source_);
         program_->setCardPrinter([](QWidget*) { return kokoro::ui::PrintOutcome{true, {}}; });
+        user_ = std::make_unique<ProgramDriver>(*program_);
         program_->start();
         QVERIFY(QTest::qWaitForWindowActive(input()));
     }
     void cleanup() {
+        user_.reset();
         program_.reset();
         settle();
     }
@@ -80,7 +64,7 @@ private slots:
         ResultWindow* result = program_->resultWindow();
         QVERIFY(result);
         QVERIFY(result->isVisible());
-        QCOMPARE(shownTexts(result),
+        QCOMPARE(shownTexts(),
                  (QStringList{"奈々篠 権兵衛", "デューク奈々篠", "ガンバ奈々篠アタック",
                               "ダッシュ奈々篠イカール 50", "奈々篠の上にも三年"}));
         QCOMPARE(source_.draws(), std::size_t(4));
@@ -89,7 +73,7 @@ private slots:
 
         diagnose();
         QCOMPARE(program_->resultWindow(), result);
-        QCOMPARE(shownTexts(result)[1], QStringLiteral("パパイヤ奈々篠"));
+        QCOMPARE(shownTexts()[1], QStringLiteral("パパイヤ奈々篠"));
         QCOMPARE(source_.draws(), std::size_t(8));
     }
 
@@ -97,7 +81,7 @@ private slots:
     void enterAtStartDiagnoses() {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         QVERIFY(program_->resultWindow());
-        QCOMPARE(shownTexts(program_->resultWindow())[0], QStringLiteral("奈々篠 権兵衛"));
+        QCOMPARE(shownTexts()[0], QStringLiteral("奈々篠 権兵衛"));
     }
 
     // The one result window is refilled in place and keeps where the user put it.
@@ -106,13 +90,12 @@ private slots:
         ResultWindow* result = program_->resultWindow();
         result->move(321, 234);
         const QPoint moved = result->pos();
-        child<QLineEdit>(input(), "姓")->setText("");
-        child<QLineEdit>(input(), "名")->setText("");
+        user_->typeNames("", "");
         input()->activateWindow();
         diagnose();
         QCOMPARE(program_->resultWindow(), result);
         QCOMPARE(result->pos(), moved);
-        QCOMPARE(shownTexts(result)[0], QStringLiteral(" "));
+        QCOMPARE(shownTexts()[0], QStringLiteral(" "));
         QTRY_COMPARE(QApplication::activeWindow(), result);
     }
 
@@ -173,9 +156,9 @@ private slots:
     void cardTakesShownTextsAndGenderAtIssue() {
         source_.push({0.0f, 0.0f, 0.5f, 0.0f});
         diagnose();
-        selectGender(1);
-        child<QLineEdit>(input(), "姓")->setText("林");
-        child<QPushButton>(program_->resultWindow(), "カード発行")->click();
+        user_->select("性別", 1);
+        user_->surnameBox()->setText("林");
+        user_->issueCard();
         IdCardWindow* card = program_->cardWindow();
         QVERIFY(card);
         QVERIFY(card->isVisible());
@@ -194,8 +177,8 @@ private slots:
         IdCardWindow* card = program_->cardWindow();
         const QString name = child<QLabel>(card, "名前")->text();
         const QString nickname = child<QLabel>(card, "ニックネーム")->text();
-        child<QLineEdit>(input(), "名")->setText("翔");
-        selectGender(2);
+        user_->givenNameBox()->setText("翔");
+        user_->select("性別", 2);
         source_.push({0.5f, 0.5f, 0.5f, 0.5f});
         diagnose();
         QCOMPARE(child<QLabel>(card, "名前")->text(), name);

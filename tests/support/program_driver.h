@@ -1,0 +1,83 @@
+// Drives the real program as its user does: names typed, options picked, buttons pressed,
+// and reads back what the windows then show. Shared by the window tests and the benchmarks.
+#pragma once
+
+#include "diagnosis.h"
+#include "program.h"
+
+#include <QCoreApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QString>
+#include <QStringList>
+
+namespace kokoro::testing {
+
+// The five texts of a diagnosis in the order the result window shows them.
+inline QStringList textsOf(const Diagnosis& diagnosis) {
+    return {QString::fromStdU16String(diagnosis.fullName),
+            QString::fromStdU16String(diagnosis.nickname),
+            QString::fromStdU16String(diagnosis.specialMove),
+            QString::fromStdU16String(diagnosis.codeName),
+            QString::fromStdU16String(diagnosis.saying)};
+}
+
+// The option of a group (性別, 何系, 性格) of the input window at an index; nullptr if none.
+inline QRadioButton* optionOf(const QWidget* input, const QString& group, int index) {
+    for (QRadioButton* button : input->findChildren<QRadioButton*>(group)) {
+        if (button->property("index").toInt() == index) {
+            return button;
+        }
+    }
+    return nullptr;
+}
+
+class ProgramDriver {
+public:
+    explicit ProgramDriver(const ui::Program& program) : program_(program) {}
+
+    QWidget* input() const { return program_.inputWindow(); }
+    QLineEdit* surnameBox() const { return control<QLineEdit>(input(), "姓"); }
+    QLineEdit* givenNameBox() const { return control<QLineEdit>(input(), "名"); }
+
+    void typeNames(const QString& surname, const QString& givenName) const {
+        surnameBox()->setText(surname);
+        givenNameBox()->setText(givenName);
+    }
+
+    void select(const char* group, int index) const {
+        optionOf(input(), QString::fromUtf8(group), index)->click();
+    }
+
+    QPushButton* diagnoseButton() const { return control<QPushButton>(input(), "診断"); }
+    void diagnose() const { diagnoseButton()->click(); }
+    // Presses カード発行 on the result window, which must be open.
+    void issueCard() const { control<QPushButton>(program_.resultWindow(), "カード発行")->click(); }
+
+    // The result window's five texts; none while it is closed.
+    QStringList shownTexts() const {
+        const ui::ResultWindow* result = program_.resultWindow();
+        return result ? textsOf(result->shownDiagnosis()) : QStringList();
+    }
+
+    // What the event loop does between user events, without waiting for anything: windows
+    // closed with their close box are deleted.
+    static void settle() {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+    }
+
+private:
+    template <typename Widget> static Widget* control(const QWidget* window, const char* name) {
+        auto* found = window->findChild<Widget*>(QString::fromUtf8(name));
+        if (!found) {
+            qFatal("no control %s in %s", name, qPrintable(window->objectName()));
+        }
+        return found;
+    }
+
+    const ui::Program& program_;
+};
+
+} // namespace kokoro::testing
