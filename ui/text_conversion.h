@@ -2,15 +2,14 @@
 #pragma once
 
 #include <QString>
+#include <QStringView>
 
-#include <string>
 #include <string_view>
 
 namespace kokoro::ui {
 
 inline QString toQString(std::u16string_view text) {
-    return QString(reinterpret_cast<const QChar*>(text.data()),
-                   static_cast<qsizetype>(text.size()));
+    return QStringView(text).toString();
 }
 
 } // namespace kokoro::ui
