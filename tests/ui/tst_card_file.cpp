@@ -480,6 +480,12 @@ private slots:
                 << "disk full" << format << "に書き込めませんでした";
             QTest::addRow("disk full over an old file, %s", name)
                 << "disk full, old file" << format << "に書き込めませんでした";
+            QTest::addRow("file size limit, %s", name)
+                << "file size limit" << format << "に書き込めませんでした。ファイルの大きさの上限";
+            QTest::addRow("name over the system's limit, %s", name)
+                << "name over the limit" << format << "を作れませんでした。ファイル名が長すぎます";
+            QTest::addRow("path over the system's limit, %s", name)
+                << "path over the limit" << format << "を作れませんでした。ファイル名が長すぎます";
         }
     }
     // A save that fails says so and why, and leaves the folder as it was: an old file whole,
@@ -495,6 +501,18 @@ private slots:
         } else if (failure == "folder named so") {
             QVERIFY(QDir().mkpath(path));
             before << "card";
+        } else if (failure == "name over the limit") {
+            path = inFolder(QString(300, u'a'));
+        } else if (failure == "path over the limit") {
+            // A folder that the system still takes, and a name that fits a folder but makes
+            // the whole path longer than the system takes.
+            QString folder = folder_->path();
+            while (folder.size() < 3900) {
+                folder += u'/' + QString(200, u'd');
+                QVERIFY(QDir().mkdir(folder));
+            }
+            path = folder + u'/' + QString(230, u'c');
+            before << QString(200, u'd');
         } else if (failure == "disk full, old file") {
             QFile old(path);
             QVERIFY(old.open(QIODevice::WriteOnly));
@@ -502,7 +520,7 @@ private slots:
             before << "card";
         }
         QString report;
-        if (failure.startsWith("disk full")) {
+        if (failure.startsWith("disk full") || failure == "file size limit") {
             const FileSizeLimit full(4096);
             report = saveAs(CardFileTarget{path, format});
         } else {
