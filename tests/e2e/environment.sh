@@ -2,7 +2,8 @@
 # The real program under hostile surroundings issues its card, keeps answering and ends with
 # status 0, without a core dump: stderr a broken pipe, closed, or a pipe that nobody reads and
 # is full (the card's missing portrait makes it warn each time); a program folder whose name
-# is not UTF-8; a system without a Japanese font, which it names the fonts for.
+# is not UTF-8; a system without a Japanese font, which it names the fonts for; a file size
+# limit (ulimit -f) below the card's size, where saving the card says it could not be written.
 set -u
 . "$(dirname "$0")/x-session.sh"
 program=$(realpath "$1")
@@ -31,18 +32,38 @@ issue_cards_and_end() {
     local result_window=$window
     press_in "$result_window" Tab space
     wait_for_window "^IDカード$" "the ID card ($row)"
+    local card_window=$window
     # Issued again over the open card: the program still answers after the first warning.
     press_in "$result_window" space
     sleep 0.5
-    press_in "$window" Escape
+    if [ "$row" = "file size limit while saving" ]; then
+        save_card_over_the_limit "$card_window"
+    fi
+    press_in "$card_window" Escape
     wait_for_window "^ココロミトオス" "the input window after the card ($row)"
     press_in "$window" Escape
     wait_for_exit 20
     [ "$status" -eq 0 ] || fail "$row: the program ended with status $status"
 }
 
+# Saves the card through its menu as a PNG larger than the limit: the save says it failed.
+save_card_over_the_limit() {
+    local card_window=$1
+    press_in "$card_window" shift+F10
+    sleep 0.5
+    xdotool key --clearmodifiers Down Return
+    wait_for_window "^画像として保存$" "the save dialog"
+    xdotool key --clearmodifiers ctrl+a
+    xdotool type --delay 20 "$work/saved/card.png"
+    xdotool key --clearmodifiers Return
+    wait_for_window "^IDカード発行$" "the box that the save failed"
+    press_in "$window" Return
+    [ -z "$(ls -A "$work/saved")" ] || fail "the failed save left $(ls -A "$work/saved")"
+}
+
 # row | how the program is started
 rows=(
+    "file size limit while saving|filelimit"
     "stderr a broken pipe|broken"
     "stderr closed|closed"
     "stderr a full pipe|full"
@@ -78,6 +99,14 @@ except BlockingIOError: pass' 4>&4
             ;;
         sjis) start_program "$sjis_folder/kokoromitoosu" ;;
         nofont) start_program env FONTCONFIG_FILE="$work/fonts.conf" "$program" ;;
+        filelimit)
+            mkdir -p "$work/saved"
+            (
+                ulimit -f 8
+                exec env -u QT_QPA_PLATFORM "$program" >"$work/program.log" 2>&1
+            ) &
+            program_pid=$!
+            ;;
     esac
     issue_cards_and_end "$row"
     exec 4<&- 2>/dev/null
