@@ -467,6 +467,48 @@ private slots:
         QCOMPARE(pixelsNear(page, printButton()->geometry(), QColor(255, 255, 192)), 0);
     }
 
+    // A portrait far larger than the card is saved as the card shows it: the PDF holds the
+    // part that is seen at the screen's resolution, not the whole picture, and the lines over
+    // it let it show through.
+    void pdfOfLargePortrait() {
+        // The part the card shows is one colour; beyond it the picture is noise, which no
+        // compression makes small.
+        QImage large(2400, 2400, QImage::Format_RGB32);
+        large.fill(ManPortrait);
+        quint32 noise = 12345;
+        for (int y = 0; y < large.height(); ++y) {
+            auto* row = reinterpret_cast<QRgb*>(large.scanLine(y));
+            for (int x = y < 400 ? 400 : 0; x < large.width(); ++x) {
+                noise = noise * 1664525u + 1013904223u;
+                row[x] = 0xff000000u | (noise >> 8);
+            }
+        }
+        const QString portrait = besideProgram(QString::fromUtf8(PortraitFiles[0]));
+        QVERIFY(large.save(portrait, "BMP"));
+        card_->fill(Sample, Gender::Male);
+        QVERIFY(writePortraits({ManPortrait, ManPortrait, ManPortrait}));
+
+        const QString path = inFolder("card.pdf");
+        QCOMPARE(saveAs(CardFileTarget{path, CardFileFormat::Pdf}), QString());
+        const QByteArray content = contentOf(path);
+        QVERIFY2(content.size() < 1024 * 1024, qPrintable(QString::number(content.size())));
+        const QString pdftoppm = QStandardPaths::findExecutable("pdftoppm");
+        if (pdftoppm.isEmpty()) {
+            QSKIP("pdftoppm (poppler-utils) is needed to read the saved page");
+        }
+        QCOMPARE(QProcess::execute(pdftoppm,
+                                   {"-r", "96", "-png", "-singlefile", path, inFolder("page")}),
+                 0);
+        const QImage page(inFolder("page.png"));
+        QVERIFY(!page.isNull());
+        const QRect face = QRect(label("顔")->pos(), QSize(60, 60)).adjusted(4, 4, 0, 0);
+        QVERIFY(pixelsNear(page, face, ManPortrait) > face.width() * face.height() / 2);
+        QVERIFY(lightPixels(page, label("コードネーム")->geometry()) > 20);
+        // The lines' labels are transparent over the portrait, as on the screen.
+        const QRect line = label("名前")->geometry();
+        QVERIFY(pixelsNear(page, line, ManPortrait) > line.width() * line.height() / 2);
+    }
+
     void failedSave_data() {
         QTest::addColumn<QString>("failure");
         QTest::addColumn<CardFileFormat>("format");
