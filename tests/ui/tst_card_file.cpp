@@ -119,6 +119,7 @@ private:
             reported = true;
             if (auto* message = qobject_cast<QMessageBox*>(box)) {
                 report = message->text();
+                QCOMPARE(message->textFormat(), Qt::PlainText);
                 QCOMPARE(message->icon(), QMessageBox::Warning);
                 QCOMPARE(message->windowTitle(), QStringLiteral("IDカード発行"));
             }
@@ -349,14 +350,17 @@ private slots:
 
     void replacingAnotherFile_data() {
         QTest::addColumn<bool>("replace");
-        QTest::newRow("replaced when the user agrees") << true;
-        QTest::newRow("kept when the user declines") << false;
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("replaced when the user agrees") << true << "card 69.88779";
+        QTest::newRow("kept when the user declines") << false << "card 69.88779";
+        QTest::newRow("a name like markup, shown as it is") << false << "<i>x.v1";
     }
     // A name whose last dot is part of the code name gets the format's suffix after the dialog
     // closed; when that names an existing file, the user is asked before it is replaced.
     void replacingAnotherFile() {
         QFETCH(bool, replace);
-        const QString existing = inFolder("card 69.88779.png");
+        QFETCH(QString, typed);
+        const QString existing = inFolder(typed + ".png");
         QFile old(existing);
         QVERIFY(old.open(QIODevice::WriteOnly));
         old.write(OldContent);
@@ -367,10 +371,11 @@ private slots:
             QVERIFY(dialog);
             auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
             QVERIFY(name);
-            name->setText(QStringLiteral("card 69.88779"));
+            name->setText(typed);
             whenModalOpens([&](QWidget* box) {
                 auto* message = qobject_cast<QMessageBox*>(box);
                 QVERIFY(message);
+                QCOMPARE(message->textFormat(), Qt::PlainText);
                 question = message->text();
                 QTest::keyClick(message, replace ? Qt::Key_Return : Qt::Key_Escape);
             });
@@ -378,7 +383,7 @@ private slots:
         });
         const std::optional<CardFileTarget> target =
             kokoro::ui::askCardFileTarget(card_.get(), inFolder("IDカード_コード.png"));
-        QVERIFY(question.contains(QStringLiteral("card 69.88779.png")));
+        QVERIFY(question.contains(typed + ".png"));
         QCOMPARE(target.has_value(), replace);
         if (target) {
             QCOMPARE(target->path, existing);
