@@ -496,7 +496,9 @@ private slots:
         const QString path = inFolder("card.pdf");
         QCOMPARE(saveAs(CardFileTarget{path, CardFileFormat::Pdf}), QString());
         const QByteArray content = contentOf(path);
-        QVERIFY2(content.size() < 1024 * 1024, qPrintable(QString::number(content.size())));
+        // The whole picture would take megabytes; the part the card shows, kilobytes.
+        QVERIFY2(content.size() < qsizetype(1024) * 1024,
+                 qPrintable(QString::number(content.size())));
         const QString pdftoppm = QStandardPaths::findExecutable("pdftoppm");
         if (pdftoppm.isEmpty()) {
             QSKIP("pdftoppm (poppler-utils) is needed to read the saved page");
