@@ -106,6 +106,10 @@ bool bmpDataIsWhole(QFile& file, qint64 fileSize) {
     }
     case BmpRle8:
     case BmpRle4: {
+        // A picture too large for Qt's reader is refused by it unread: no stream to walk.
+        if (width * height * 4 > qint64(QImageReader::allocationLimit()) * 1024 * 1024) {
+            return true;
+        }
         if (!file.seek(offset)) {
             return false;
         }

@@ -93,7 +93,7 @@ for entry in "${rows[@]}"; do
 fcntl.fcntl(4, fcntl.F_SETFL, os.O_NONBLOCK)
 try:
     while True: os.write(4, b"x" * 4096)
-except BlockingIOError: pass' 4>&4
+except BlockingIOError: pass'
             env -u QT_QPA_PLATFORM "$work/alone/kokoromitoosu" >"$work/program.log" 2>"$work/stderr" 4<&- &
             program_pid=$!
             ;;
