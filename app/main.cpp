@@ -1,32 +1,28 @@
 // The program's entry: makes the input window and runs the event loop until the program ends.
 #include "application.h"
 #include "program.h"
+#include "standard_streams.h"
 
-#include <cstdio>
-#include <cstdlib>
+#ifdef KOKORO_CHECKS_DISPLAY
+#include "display_check.h"
 
-namespace {
-
-// Without a display Qt would abort with a long message; say it in one line, with the way out.
-bool hasDisplay() {
-    for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"}) {
-        const char* value = std::getenv(name);
-        if (value && *value) {
-            return true;
-        }
-    }
-    return false;
-}
-
-} // namespace
+#include <string>
+#endif
 
 int main(int argc, char** argv) {
-    if (!hasDisplay()) {
-        std::fputs("kokoromitoosu: no display to open its windows on (DISPLAY is not set); "
-                   "to run it under a virtual display: xvfb-run -a kokoromitoosu\n",
-                   stderr);
+    kokoro::ui::reopenMissingStandardStreams();
+    kokoro::ui::ignoreSignalsOfFailedWrites();
+    kokoro::ui::writeMessagesWithoutWaiting();
+#ifdef KOKORO_CHECKS_DISPLAY
+    // Without a display Qt would abort with a long message; say it in one line, with the way out.
+    const std::string missing = kokoro::missingDisplay(argc, argv);
+    if (!missing.empty()) {
+        kokoro::ui::writeToStderrWithoutWaiting(
+            "kokoromitoosu: no display to open its windows on (" + missing +
+            "); to run it under a virtual display: xvfb-run -a kokoromitoosu\n");
         return 2;
     }
+#endif
     kokoro::ui::Application application(argc, argv);
     kokoro::RandomSource source;
     kokoro::ui::Program program(source);

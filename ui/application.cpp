@@ -3,11 +3,24 @@
 
 #include "toolkit.h"
 
+#include <QFontDatabase>
 #include <QIcon>
 
 #include <stdexcept>
 
 namespace kokoro::ui {
+
+namespace {
+
+// Without a font for Japanese every text of the windows is drawn as boxes; say why once.
+void warnWithoutJapaneseFont() {
+    if (QFontDatabase::families(QFontDatabase::Japanese).isEmpty()) {
+        qWarning("kokoromitoosu: no Japanese font is installed, so the windows' texts show as "
+                 "boxes; install fonts-ipafont-mincho and fonts-ipafont-gothic");
+    }
+}
+
+} // namespace
 
 Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
     setApplicationName(QStringLiteral("kokoromitoosu"));
@@ -16,6 +29,7 @@ Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
     setDesktopFileName(QStringLiteral(KOKORO_APP_ID));
     setWindowIcon(programIcon());
     setUpApplication();
+    warnWithoutJapaneseFont();
 }
 
 bool Application::notify(QObject* receiver, QEvent* event) {

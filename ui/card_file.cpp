@@ -6,6 +6,7 @@
 
 #include <QBuffer>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QPageSize>
@@ -15,7 +16,12 @@
 #include <QStandardPaths>
 #include <QWidget>
 
+#include <cerrno>
 #include <cmath>
+
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
 
 namespace kokoro::ui {
 
@@ -75,6 +81,47 @@ bool isRefusedInFileNames(QChar c) {
            c.category() == QChar::Separator_Paragraph || reserved.contains(c);
 }
 
+const QString NameTooLong = QStringLiteral("ファイル名が長すぎます。短い名前で保存してください。");
+
+// QSaveFile's own error says nothing of the reason and errno is gone by the time it returns:
+// a name longer than the folder takes is found before.
+bool nameTooLong(const QFileInfo& file) {
+    const QByteArray name = QFile::encodeName(file.fileName());
+    const QByteArray folder = QFile::encodeName(file.absolutePath());
+#ifdef Q_OS_UNIX
+    const long nameLimit = ::pathconf(folder.constData(), _PC_NAME_MAX);
+    const long pathLimit = ::pathconf(folder.constData(), _PC_PATH_MAX);
+#else
+    const long nameLimit = 255;
+    const long pathLimit = -1;
+#endif
+    return (nameLimit > 0 && name.size() > nameLimit) ||
+           (pathLimit > 0 && folder.size() + 1 + name.size() >= pathLimit);
+}
+
+// Why the file could not be written, from what the system said; the old guess where it said
+// nothing more precise.
+QString whyNotWritten(int failure) {
+    switch (failure) {
+    case ENOSPC:
+        return QStringLiteral("ディスクがいっぱいです。");
+#ifdef EDQUOT
+    case EDQUOT:
+        return QStringLiteral("ディスクの使用量の上限に達しました。");
+#endif
+    case EFBIG:
+        return QStringLiteral("ファイルの大きさの上限を超えます。");
+    case EIO:
+        return QStringLiteral("ディスクの読み書きに失敗しました。");
+    case EACCES:
+    case EPERM:
+    case EROFS:
+        return QStringLiteral("書き込みが許されていません。");
+    default:
+        return QStringLiteral("ディスクがいっぱいか、書き込みが許されていない可能性があります。");
+    }
+}
+
 } // namespace
 
 SaveOutcome saveCardFile(QWidget* card, const QWidget* leftOut, const CardFileTarget& target) {
@@ -86,6 +133,10 @@ SaveOutcome saveCardFile(QWidget* card, const QWidget* leftOut, const CardFileTa
     if (!file.absoluteDir().exists()) {
         return {false, QStringLiteral("保存先のフォルダ「%1」がありません。")
                            .arg(shownPath(file.absolutePath()))};
+    }
+    if (nameTooLong(file)) {
+        return {false, QStringLiteral("「%1」を作れませんでした。%2")
+                           .arg(shownPath(file.absoluteFilePath()), NameTooLong)};
     }
     const std::optional<QByteArray> bytes =
         target.format == CardFileFormat::Png ? pngBytes(card, leftOut) : pdfBytes(card, leftOut);
@@ -102,10 +153,17 @@ SaveOutcome saveCardFile(QWidget* card, const QWidget* leftOut, const CardFileTa
                                       "いない可能性があります。")
                            .arg(shownPath(file.absoluteFilePath()))};
     }
-    if (out.write(*bytes) != bytes->size() || !out.commit()) {
-        return {false, QStringLiteral("「%1」に書き込めませんでした。ディスクがいっぱいか、"
-                                      "書き込みが許されていない可能性があります。")
-                           .arg(shownPath(file.absoluteFilePath()))};
+    errno = 0;
+    if (out.write(*bytes) != bytes->size()) {
+        const int failure = errno;
+        out.cancelWriting();
+        return {false, QStringLiteral("「%1」に書き込めませんでした。%2")
+                           .arg(shownPath(file.absoluteFilePath()), whyNotWritten(failure))};
+    }
+    errno = 0;
+    if (!out.commit()) {
+        return {false, QStringLiteral("「%1」に書き込めませんでした。%2")
+                           .arg(shownPath(file.absoluteFilePath()), whyNotWritten(errno))};
     }
     return {true, QString()};
 }

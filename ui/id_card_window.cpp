@@ -8,6 +8,7 @@
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QDir>
+#include <QFile>
 #include <QIcon>
 #include <QKeyEvent>
 #include <QMenu>
@@ -96,6 +97,14 @@ bool isMenuKey(const QKeyEvent* event) {
            (event->key() == Qt::Key_F10 && modifiers == Qt::ShiftModifier);
 }
 
+// A failure of the card's commands; its text may name a file, whose name is shown as it is.
+void warn(QWidget* card, const QString& text) {
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("IDカード発行"), text, QMessageBox::Ok,
+                    card);
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
+}
+
 } // namespace
 
 IdCardWindow::IdCardWindow()
@@ -138,6 +147,11 @@ QString IdCardWindow::portraitPath(std::optional<kokoro::Gender> gender) {
     return executableFolder() + QDir::separator() + toQString(genderRow(gender).portrait);
 }
 
+QByteArray IdCardWindow::nativePortraitPath(std::optional<kokoro::Gender> gender) {
+    return nativeExecutableFolder() + '/' +
+           QFile::encodeName(toQString(genderRow(gender).portrait));
+}
+
 void IdCardWindow::fill(const kokoro::Diagnosis& shown, std::optional<kokoro::Gender> gender) {
     for (const CardLine& line : CardLines) {
         auto* label = findChild<QLabel*>(QString::fromUtf8(line.label));
@@ -149,12 +163,12 @@ void IdCardWindow::fill(const kokoro::Diagnosis& shown, std::optional<kokoro::Ge
     setLabelText(genderLabel, toQString(row.text));
     nameGender(genderLabel);
 
-    const QString path = portraitPath(gender);
-    if (loadPicture(face_, path)) {
+    // The file is read at every issue: the user may have put another picture in its place.
+    if (loadPictureFile(face_, nativePortraitPath(gender))) {
         face_->setAccessibleDescription(toQString(row.portraitDescription));
     } else {
         qWarning("kokoromitoosu: cannot read the portrait %s; the card shows the default picture",
-                 qUtf8Printable(path));
+                 qUtf8Printable(portraitPath(gender)));
         loadPicture(face_, DefaultPortrait);
         face_->setAccessibleDescription(DefaultPortraitDescription);
     }
@@ -179,9 +193,7 @@ void IdCardWindow::printCard() {
     }
     print_->show();
     if (!outcome.ok) {
-        QMessageBox::warning(
-            this, QStringLiteral("IDカード発行"),
-            QStringLiteral("IDカードを印刷できませんでした。\n%1").arg(outcome.reason));
+        warn(this, QStringLiteral("IDカードを印刷できませんでした。\n%1").arg(outcome.reason));
     }
 }
 
@@ -208,9 +220,7 @@ void IdCardWindow::saveCard() {
     }
     const SaveOutcome outcome = saveCardFile(this, print_, *target);
     if (!outcome.ok) {
-        QMessageBox::warning(
-            this, QStringLiteral("IDカード発行"),
-            QStringLiteral("IDカードを保存できませんでした。\n%1").arg(outcome.reason));
+        warn(this, QStringLiteral("IDカードを保存できませんでした。\n%1").arg(outcome.reason));
     }
 }
 

@@ -22,7 +22,7 @@ public:
     // the program's folder. A portrait that cannot be read leaves the default picture.
     void fill(const kokoro::Diagnosis& shown, std::optional<kokoro::Gender> gender);
 
-    // The file that the card reads the portrait of a gender from.
+    // The file that the card reads the portrait of a gender from, as its name is shown.
     static QString portraitPath(std::optional<kokoro::Gender> gender);
 
     void setPrinter(Printer);
@@ -47,6 +47,9 @@ protected:
     void contextMenuEvent(QContextMenuEvent*) override;
 
 private:
+    // The same file by the bytes the system names it by, whatever bytes the folder's name holds.
+    static QByteArray nativePortraitPath(std::optional<kokoro::Gender> gender);
+
     QPushButton* print_;
     QLabel* face_;
     Printer printer_;

@@ -1,11 +1,13 @@
 // The thin layer between the windows and Qt Widgets: twips, fonts, colours, window kinds and keys.
 #include "toolkit.h"
 
+#include "portrait_file.h"
 #include "window_picture.h"
 
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLibraryInfo>
@@ -20,6 +22,12 @@
 #include <QTranslator>
 
 #include <cmath>
+#include <optional>
+
+#ifdef Q_OS_LINUX
+#include <climits>
+#include <unistd.h>
+#endif
 
 namespace kokoro::ui {
 
@@ -232,6 +240,8 @@ bool askOkCancel(QWidget* parent, const QString& title, const QString& text) {
                     parent);
     box.setDefaultButton(QMessageBox::Ok);
     box.setEscapeButton(QMessageBox::Cancel);
+    // The question may name a file, whose name is shown as it is, never as markup.
+    box.setTextFormat(Qt::PlainText);
     box.setWindowModality(Qt::ApplicationModal);
     return box.exec() == QMessageBox::Ok;
 }
@@ -243,17 +253,54 @@ void reportError(QWidget* parent, const std::exception& error) {
 }
 
 QString executableFolder() {
-    return QDir::toNativeSeparators(QCoreApplication::applicationDirPath());
+    return QDir::toNativeSeparators(QFile::decodeName(nativeExecutableFolder()));
 }
 
-bool loadPicture(QLabel* imageBox, const QString& path) {
-    QPixmap picture;
-    if (!picture.load(path)) {
-        return false;
+QByteArray nativeExecutableFolder() {
+#ifdef Q_OS_LINUX
+    // Qt's applicationDirPath() decodes the folder's name as UTF-8 and loses every byte that
+    // is not: the link to the running executable keeps them.
+    QByteArray target(PATH_MAX, Qt::Uninitialized);
+    const ssize_t length = ::readlink("/proc/self/exe", target.data(), target.size());
+    if (length > 0 && length < target.size()) {
+        target.truncate(length);
+        const qsizetype slash = target.lastIndexOf('/');
+        if (slash > 0) {
+            return target.left(slash);
+        }
+        if (slash == 0) {
+            return QByteArrayLiteral("/");
+        }
     }
+#endif
+    return QFile::encodeName(QCoreApplication::applicationDirPath());
+}
+
+namespace {
+
+void showPicture(QLabel* imageBox, const QPixmap& picture) {
     imageBox->setPixmap(picture);
     const int border = 2 * imageBox->frameWidth();
     imageBox->resize(picture.deviceIndependentSize().toSize() + QSize(border, border));
+}
+
+} // namespace
+
+bool loadPicture(QLabel* imageBox, const QString& resourcePath) {
+    QPixmap picture;
+    if (!picture.load(resourcePath)) {
+        return false;
+    }
+    showPicture(imageBox, picture);
+    return true;
+}
+
+bool loadPictureFile(QLabel* imageBox, const QByteArray& nativePath) {
+    const std::optional<QImage> picture = readPictureFile(nativePath);
+    if (!picture) {
+        return false;
+    }
+    showPicture(imageBox, QPixmap::fromImage(*picture));
     return true;
 }
 

@@ -142,12 +142,19 @@ template <typename Handler> auto guarded(QWidget* window, Handler handler) {
     };
 }
 
-// The folder that holds the program's executable, without a trailing separator.
+// The folder that holds the program's executable, without a trailing separator, as text to
+// show: bytes of its name that are not UTF-8 show as replacement characters.
 QString executableFolder();
 
-// Loads a picture into an image box, which takes the picture's size plus its border.
-// False when the file is missing or cannot be read; the box then keeps its picture.
-bool loadPicture(QLabel* imageBox, const QString& path);
+// The same folder by the bytes the system names it by, for opening the files in it.
+QByteArray nativeExecutableFolder();
+
+// Loads a picture of the program's own resources into an image box, which takes the picture's
+// size plus its border. False when it cannot be read; the box then keeps its picture.
+bool loadPicture(QLabel* imageBox, const QString& resourcePath);
+
+// The same for a picture file named by its bytes, read afresh and whole, or not at all.
+bool loadPictureFile(QLabel* imageBox, const QByteArray& nativePath);
 
 // The outcome of printing: ok, or why not, in Japanese for the user.
 struct PrintOutcome {

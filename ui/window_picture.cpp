@@ -1,6 +1,7 @@
 // A window's picture at its true size, drawn by one function for the screen, files and paper.
 #include "window_picture.h"
 
+#include <QLabel>
 #include <QPainter>
 #include <QWidget>
 
@@ -11,6 +12,40 @@ namespace kokoro::ui {
 namespace {
 
 constexpr double MetresPerInch = 0.0254;
+
+// A control paints its ground only where it does so on the screen: a transparent label over
+// a large portrait lets the portrait show through, as on the screen.
+QWidget::RenderFlags renderFlags(const QWidget* control) {
+    QWidget::RenderFlags flags = QWidget::DrawChildren;
+    if (control->autoFillBackground()) {
+        flags |= QWidget::DrawWindowBackground;
+    }
+    return flags;
+}
+
+// A picture box whose picture reaches past the window's edge. A PDF or a printer would be
+// handed the whole picture, however little of it shows: a 5600-pixel portrait made a PDF of
+// 34 MB and a print job of hundreds.
+bool showsPartOfItsPicture(const QWidget* control, const QWidget* window) {
+    const auto* box = qobject_cast<const QLabel*>(control);
+    return box && !box->pixmap().isNull() && !window->rect().contains(box->geometry());
+}
+
+// Draws only the part of the control that the window shows, as the screen shows it, at the
+// window's pixel ratio.
+void drawShownPart(QPainter& painter, QWidget* control, const QWidget* window) {
+    const QRect shown = control->geometry() & window->rect();
+    if (shown.isEmpty()) {
+        return;
+    }
+    const qreal ratio = qMax<qreal>(1, window->devicePixelRatioF());
+    QImage part((QSizeF(shown.size()) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+    part.setDevicePixelRatio(ratio);
+    part.fill(Qt::transparent);
+    control->render(&part, QPoint(), QRegion(shown.translated(-control->pos())),
+                    renderFlags(control));
+    painter.drawImage(QRectF(shown), part);
+}
 
 } // namespace
 
@@ -33,8 +68,11 @@ void drawWindowPicture(QPainter& painter, QWidget* window, const QWidget* leftOu
         if (!control || control == leftOut || control->isWindow() || control->isHidden()) {
             continue;
         }
-        control->render(&painter, control->pos(), QRegion(),
-                        QWidget::DrawWindowBackground | QWidget::DrawChildren);
+        if (showsPartOfItsPicture(control, window)) {
+            drawShownPart(painter, control, window);
+            continue;
+        }
+        control->render(&painter, control->pos(), QRegion(), renderFlags(control));
     }
     painter.restore();
 }

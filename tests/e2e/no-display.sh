@@ -1,13 +1,62 @@
 #!/usr/bin/env bash
-# Without a display the program says so in one line, with the way to a virtual one, and fails.
+# Without a display that answers the program says so in one line, with the way to a virtual
+# one, and ends with status 2: no display named, a dead X server, X asked for without DISPLAY,
+# a dead Wayland display.
 set -u
-program=$1
-output=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$program" 2>&1)
-status=$?
-echo "no-display: status $status, said: $output"
-[ "$status" -ne 0 ] || { echo "no-display: FAIL: it exited 0"; exit 1; }
-[ "$(printf '%s\n' "$output" | wc -l)" -eq 1 ] || { echo "no-display: FAIL: not one line"; exit 1; }
-case "$output" in
-    *xvfb-run*) ;;
-    *) echo "no-display: FAIL: it does not say how to use a virtual display"; exit 1 ;;
-esac
+program=$(realpath "$1")
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+mkdir -m 700 "$work/runtime"
+
+# A display number with no server behind it: no lock file and no socket.
+dead=""
+for number in $(seq 900 999); do
+    if [ ! -e "/tmp/.X$number-lock" ] && [ ! -e "/tmp/.X11-unix/X$number" ]; then
+        dead=":$number"
+        break
+    fi
+done
+[ -n "$dead" ] || { echo "no-display: SKIP: no free display number"; exit 77; }
+
+failures=0
+# name | environment (beside an empty DISPLAY, WAYLAND_DISPLAY and QT_QPA_PLATFORM) | said
+cases=(
+    "no display|-|DISPLAY is not set"
+    "dead X server|DISPLAY=$dead|cannot connect to the X display $dead"
+    "xcb without DISPLAY|QT_QPA_PLATFORM=xcb|DISPLAY is not set"
+    "dead Wayland display, no X|WAYLAND_DISPLAY=kokoro-dead XDG_RUNTIME_DIR=$work/runtime|DISPLAY is not set"
+    "Wayland asked for, dead|QT_QPA_PLATFORM=wayland WAYLAND_DISPLAY=kokoro-dead XDG_RUNTIME_DIR=$work/runtime|cannot connect to the Wayland display kokoro-dead"
+    "Wayland then X, both dead|QT_QPA_PLATFORM=wayland;xcb WAYLAND_DISPLAY=kokoro-dead XDG_RUNTIME_DIR=$work/runtime DISPLAY=$dead|cannot connect to the Wayland display kokoro-dead; cannot connect to the X display $dead"
+)
+for row in "${cases[@]}"; do
+    IFS='|' read -r name settings reason <<<"$row"
+    [ "$settings" = "-" ] && settings=""
+    # Core dumps land in the work folder, where a dump would be found.
+    # shellcheck disable=SC2086
+    output=$(cd "$work" && ulimit -c unlimited 2>/dev/null
+        env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM -u XDG_SESSION_TYPE $settings \
+            "$program" 2>&1)
+    status=$?
+    problem=""
+    if [ "$status" -ne 2 ]; then
+        problem="it ended with status $status, not 2"
+    elif [ "$(printf '%s\n' "$output" | wc -l)" -ne 1 ]; then
+        problem="it did not say it in one line"
+    else
+        case "$output" in
+            *"($reason);"*xvfb-run*) ;;
+            *) problem="it did not say ($reason) and how to use a virtual display" ;;
+        esac
+    fi
+    if compgen -G "$work/core*" >/dev/null; then
+        problem="it dumped core"
+        rm -f "$work"/core*
+    fi
+    if [ -n "$problem" ]; then
+        echo "no-display: FAIL: $name: $problem; it said: $output"
+        failures=$((failures + 1))
+    else
+        echo "no-display: $name: status 2, said: $output"
+    fi
+done
+[ "$failures" -eq 0 ]

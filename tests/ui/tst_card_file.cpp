@@ -119,6 +119,7 @@ private:
             reported = true;
             if (auto* message = qobject_cast<QMessageBox*>(box)) {
                 report = message->text();
+                QCOMPARE(message->textFormat(), Qt::PlainText);
                 QCOMPARE(message->icon(), QMessageBox::Warning);
                 QCOMPARE(message->windowTitle(), QStringLiteral("IDカード発行"));
             }
@@ -349,14 +350,17 @@ private slots:
 
     void replacingAnotherFile_data() {
         QTest::addColumn<bool>("replace");
-        QTest::newRow("replaced when the user agrees") << true;
-        QTest::newRow("kept when the user declines") << false;
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("replaced when the user agrees") << true << "card 69.88779";
+        QTest::newRow("kept when the user declines") << false << "card 69.88779";
+        QTest::newRow("a name like markup, shown as it is") << false << "<i>x.v1";
     }
     // A name whose last dot is part of the code name gets the format's suffix after the dialog
     // closed; when that names an existing file, the user is asked before it is replaced.
     void replacingAnotherFile() {
         QFETCH(bool, replace);
-        const QString existing = inFolder("card 69.88779.png");
+        QFETCH(QString, typed);
+        const QString existing = inFolder(typed + ".png");
         QFile old(existing);
         QVERIFY(old.open(QIODevice::WriteOnly));
         old.write(OldContent);
@@ -367,10 +371,11 @@ private slots:
             QVERIFY(dialog);
             auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
             QVERIFY(name);
-            name->setText(QStringLiteral("card 69.88779"));
+            name->setText(typed);
             whenModalOpens([&](QWidget* box) {
                 auto* message = qobject_cast<QMessageBox*>(box);
                 QVERIFY(message);
+                QCOMPARE(message->textFormat(), Qt::PlainText);
                 question = message->text();
                 QTest::keyClick(message, replace ? Qt::Key_Return : Qt::Key_Escape);
             });
@@ -378,7 +383,7 @@ private slots:
         });
         const std::optional<CardFileTarget> target =
             kokoro::ui::askCardFileTarget(card_.get(), inFolder("IDカード_コード.png"));
-        QVERIFY(question.contains(QStringLiteral("card 69.88779.png")));
+        QVERIFY(question.contains(typed + ".png"));
         QCOMPARE(target.has_value(), replace);
         if (target) {
             QCOMPARE(target->path, existing);
@@ -467,6 +472,50 @@ private slots:
         QCOMPARE(pixelsNear(page, printButton()->geometry(), QColor(255, 255, 192)), 0);
     }
 
+    // A portrait far larger than the card is saved as the card shows it: the PDF holds the
+    // part that is seen at the screen's resolution, not the whole picture, and the lines over
+    // it let it show through.
+    void pdfOfLargePortrait() {
+        // The part the card shows is one colour; beyond it the picture is noise, which no
+        // compression makes small.
+        QImage large(2400, 2400, QImage::Format_RGB32);
+        large.fill(ManPortrait);
+        quint32 noise = 12345;
+        for (int y = 0; y < large.height(); ++y) {
+            auto* row = reinterpret_cast<QRgb*>(large.scanLine(y));
+            for (int x = y < 400 ? 400 : 0; x < large.width(); ++x) {
+                noise = noise * 1664525u + 1013904223u;
+                row[x] = 0xff000000u | (noise >> 8);
+            }
+        }
+        const QString portrait = besideProgram(QString::fromUtf8(PortraitFiles[0]));
+        QVERIFY(large.save(portrait, "BMP"));
+        card_->fill(Sample, Gender::Male);
+        QVERIFY(writePortraits({ManPortrait, ManPortrait, ManPortrait}));
+
+        const QString path = inFolder("card.pdf");
+        QCOMPARE(saveAs(CardFileTarget{path, CardFileFormat::Pdf}), QString());
+        const QByteArray content = contentOf(path);
+        // The whole picture would take megabytes; the part the card shows, kilobytes.
+        QVERIFY2(content.size() < qsizetype(1024) * 1024,
+                 qPrintable(QString::number(content.size())));
+        const QString pdftoppm = QStandardPaths::findExecutable("pdftoppm");
+        if (pdftoppm.isEmpty()) {
+            QSKIP("pdftoppm (poppler-utils) is needed to read the saved page");
+        }
+        QCOMPARE(QProcess::execute(pdftoppm,
+                                   {"-r", "96", "-png", "-singlefile", path, inFolder("page")}),
+                 0);
+        const QImage page(inFolder("page.png"));
+        QVERIFY(!page.isNull());
+        const QRect face = QRect(label("顔")->pos(), QSize(60, 60)).adjusted(4, 4, 0, 0);
+        QVERIFY(pixelsNear(page, face, ManPortrait) > face.width() * face.height() / 2);
+        QVERIFY(lightPixels(page, label("コードネーム")->geometry()) > 20);
+        // The lines' labels are transparent over the portrait, as on the screen.
+        const QRect line = label("名前")->geometry();
+        QVERIFY(pixelsNear(page, line, ManPortrait) > line.width() * line.height() / 2);
+    }
+
     void failedSave_data() {
         QTest::addColumn<QString>("failure");
         QTest::addColumn<CardFileFormat>("format");
@@ -480,6 +529,12 @@ private slots:
                 << "disk full" << format << "に書き込めませんでした";
             QTest::addRow("disk full over an old file, %s", name)
                 << "disk full, old file" << format << "に書き込めませんでした";
+            QTest::addRow("file size limit, %s", name)
+                << "file size limit" << format << "に書き込めませんでした。ファイルの大きさの上限";
+            QTest::addRow("name over the system's limit, %s", name)
+                << "name over the limit" << format << "を作れませんでした。ファイル名が長すぎます";
+            QTest::addRow("path over the system's limit, %s", name)
+                << "path over the limit" << format << "を作れませんでした。ファイル名が長すぎます";
         }
     }
     // A save that fails says so and why, and leaves the folder as it was: an old file whole,
@@ -495,6 +550,18 @@ private slots:
         } else if (failure == "folder named so") {
             QVERIFY(QDir().mkpath(path));
             before << "card";
+        } else if (failure == "name over the limit") {
+            path = inFolder(QString(300, u'a'));
+        } else if (failure == "path over the limit") {
+            // A folder that the system still takes, and a name that fits a folder but makes
+            // the whole path longer than the system takes.
+            QString folder = folder_->path();
+            while (folder.size() < 3900) {
+                folder += u'/' + QString(200, u'd');
+                QVERIFY(QDir().mkdir(folder));
+            }
+            path = folder + u'/' + QString(230, u'c');
+            before << QString(200, u'd');
         } else if (failure == "disk full, old file") {
             QFile old(path);
             QVERIFY(old.open(QIODevice::WriteOnly));
@@ -502,7 +569,7 @@ private slots:
             before << "card";
         }
         QString report;
-        if (failure.startsWith("disk full")) {
+        if (failure.startsWith("disk full") || failure == "file size limit") {
             const FileSizeLimit full(4096);
             report = saveAs(CardFileTarget{path, format});
         } else {

@@ -2,8 +2,11 @@
 #include "id_card_window.h"
 #include "window_test_support.h"
 
+#include <QBuffer>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QLabel>
 #include <QPrinter>
@@ -15,6 +18,8 @@
 
 #include <memory>
 #include <optional>
+
+#include <unistd.h>
 
 using kokoro::Diagnosis;
 using kokoro::Gender;
@@ -36,6 +41,60 @@ QImage defaultPicture() {
 
 QImage shownPicture(const QLabel* face) {
     return face->pixmap().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+QByteArray fileBytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool writeBytes(const QString& path, const QByteArray& bytes) {
+    QFile::remove(path);
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+void putLittleEndian(QByteArray& bytes, int at, quint32 value, int size) {
+    for (int i = 0; i < size; ++i) {
+        bytes[at + i] = static_cast<char>((value >> (8 * i)) & 0xff);
+    }
+}
+
+// A 70 by 90 BMP of 8-bit run-length rows, all of the palette's colour 1: whole, or cut off
+// before its last rows and its end-of-bitmap code.
+QByteArray runLengthBitmap(QRgb colour, bool whole) {
+    constexpr int Width = 70;
+    constexpr int Height = 90;
+    constexpr int PixelOffset = 14 + 40 + 256 * 4;
+    QByteArray bytes(PixelOffset, '\0');
+    bytes[0] = 'B';
+    bytes[1] = 'M';
+    putLittleEndian(bytes, 10, PixelOffset, 4);
+    putLittleEndian(bytes, 14, 40, 4);
+    putLittleEndian(bytes, 18, Width, 4);
+    putLittleEndian(bytes, 22, Height, 4);
+    putLittleEndian(bytes, 26, 1, 2);
+    putLittleEndian(bytes, 28, 8, 2);
+    putLittleEndian(bytes, 30, 1, 4); // run-length, 8 bits a pixel
+    putLittleEndian(bytes, 54 + 4, colour & 0xffffff, 4);
+    for (int row = 0; row < (whole ? Height : Height / 2); ++row) {
+        bytes.append(char(Width)).append(char(1)).append(char(0)).append(char(0));
+    }
+    if (whole) {
+        bytes.append(char(0)).append(char(1));
+    }
+    putLittleEndian(bytes, 2, bytes.size(), 4);
+    return bytes;
+}
+
+// Puts other bytes into the file and gives it back its time, so that only its content tells
+// it from the file that was there.
+bool replaceKeepingTime(const QString& path, const QByteArray& bytes) {
+    const QDateTime modified = QFileInfo(path).lastModified();
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+           file.write(bytes) == bytes.size() &&
+           file.setFileTime(modified, QFileDevice::FileModificationTime);
 }
 
 } // namespace
@@ -217,6 +276,88 @@ private slots:
         QCOMPARE(shownPicture(label("顔")), defaultPicture());
         QCOMPARE(label("顔")->size(), QSize(85, 101));
         QCOMPARE(label("名前")->text(), QStringLiteral("●Name：奈々篠 権兵衛"));
+    }
+
+    void hostilePortrait_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("readable");
+        QTest::newRow("FIFO") << "fifo" << false;
+        QTest::newRow("device") << "device" << false;
+        QTest::newRow("directory") << "directory" << false;
+        QTest::newRow("truncated") << "truncated" << false;
+        QTest::newRow("offset past the end") << "offset" << false;
+        QTest::newRow("run-length truncated") << "rle-truncated" << false;
+        QTest::newRow("run-length whole") << "rle-whole" << true;
+        QTest::newRow("replaced between issues") << "replaced" << true;
+        QTest::newRow("garbled between issues") << "garbled" << false;
+        QTest::newRow("made unreadable between issues") << "unreadable" << false;
+    }
+    // Whatever stands in a portrait's place, the card is issued at once: a file that is not a
+    // picture read whole gives the default picture and the warning, and every issue reads the
+    // file afresh.
+    void hostilePortrait() {
+        QFETCH(QString, kind);
+        QFETCH(bool, readable);
+        const QString path = besideProgram(QStringLiteral("女.bmp"));
+        const QByteArray original = fileBytes(path);
+        QVERIFY(!original.isEmpty());
+        QRgb expected = PortraitColours[2];
+        if (kind == "fifo" || kind == "device" || kind == "directory") {
+            QFile::remove(path);
+            if (kind == "fifo") {
+                QCOMPARE(QProcess::execute("mkfifo", {path}), 0);
+            } else if (kind == "device") {
+                QVERIFY(QFile::link("/dev/zero", path));
+            } else {
+                QVERIFY(QDir().mkdir(path));
+            }
+        } else if (kind == "truncated") {
+            QVERIFY(writeBytes(path, original.left(original.size() / 2)));
+        } else if (kind == "offset") {
+            QByteArray bytes = original;
+            putLittleEndian(bytes, 10, bytes.size() + 64, 4);
+            QVERIFY(writeBytes(path, bytes));
+        } else if (kind.startsWith("rle-")) {
+            QVERIFY(writeBytes(path, runLengthBitmap(expected, kind == "rle-whole")));
+        } else {
+            // Issued once with the portrait as it was, then issued again after the change.
+            card_->fill(Sample, Gender::Female);
+            QCOMPARE(shownPicture(label("顔")).pixel(10, 10), expected);
+            if (kind == "replaced") {
+                QImage other(70, 90, QImage::Format_RGB32);
+                other.fill(qRgb(0, 200, 0));
+                QByteArray bytes;
+                QBuffer buffer(&bytes);
+                QVERIFY(buffer.open(QIODevice::WriteOnly) && other.save(&buffer, "BMP"));
+                QCOMPARE(bytes.size(), original.size());
+                QVERIFY(replaceKeepingTime(path, bytes));
+                expected = qRgb(0, 200, 0);
+            } else if (kind == "garbled") {
+                QVERIFY(replaceKeepingTime(path, QByteArray(original.size(), 'x')));
+            } else {
+                if (::geteuid() == 0) {
+                    QFile::remove(path);
+                    QSKIP("the superuser reads a file of any permissions");
+                }
+                QVERIFY(QFile::setPermissions(path, QFileDevice::Permissions()));
+            }
+        }
+        if (!readable) {
+            QTest::ignoreMessage(QtWarningMsg,
+                                 QRegularExpression("cannot read the portrait .*女\\.bmp"));
+        }
+        card_->fill(Sample, Gender::Female);
+        QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        QFile::remove(path);
+        QDir().rmdir(path);
+        QCOMPARE(label("性別")->text(), QStringLiteral("WOMAN"));
+        if (readable) {
+            QCOMPARE(shownPicture(label("顔")).pixel(10, 10), expected);
+            QCOMPARE(label("顔")->size(), QSize(74, 94));
+        } else {
+            QCOMPARE(shownPicture(label("顔")), defaultPicture());
+            QCOMPARE(label("顔")->size(), QSize(85, 101));
+        }
     }
 
     void question_data() {

@@ -1,0 +1,129 @@
+// Whether the window system that Qt is to open the windows on answers, asked before Qt tries.
+#include "display_check.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <string_view>
+#include <vector>
+
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+#include <xcb/xcb.h>
+
+namespace kokoro {
+
+namespace {
+
+std::string environment(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? std::string(value) : std::string();
+}
+
+// The value after an option such as "-platform" on the command line, which Qt reads too.
+std::string commandLineValue(int argc, char** argv, std::string_view option) {
+    for (int i = 1; i + 1 < argc; ++i) {
+        const std::string_view argument(argv[i]);
+        if (argument == option || (argument.size() == option.size() + 1 && argument[0] == '-' &&
+                                   argument.substr(1) == option)) {
+            return argv[i + 1];
+        }
+    }
+    return {};
+}
+
+// The platforms that Qt tries, in its order: the command line's, else QT_QPA_PLATFORM's list,
+// else Wayland first in a Wayland session, then X.
+std::vector<std::string> platformsToTry(int argc, char** argv) {
+    std::string chosen = commandLineValue(argc, argv, "-platform");
+    if (chosen.empty()) {
+        chosen = environment("QT_QPA_PLATFORM");
+    }
+    if (chosen.empty()) {
+        if (environment("XDG_SESSION_TYPE") == "wayland") {
+            return {"wayland", "xcb"};
+        }
+        return {"xcb"};
+    }
+    std::vector<std::string> platforms;
+    std::string_view list(chosen);
+    while (!list.empty()) {
+        const std::size_t end = list.find(';');
+        const std::string_view entry = list.substr(0, end);
+        // A platform may carry options after a colon: "xcb:nograb".
+        platforms.emplace_back(entry.substr(0, entry.find(':')));
+        list = end == std::string_view::npos ? std::string_view() : list.substr(end + 1);
+    }
+    return platforms;
+}
+
+std::string xProblem(int argc, char** argv) {
+    std::string display = commandLineValue(argc, argv, "-display");
+    if (display.empty()) {
+        display = environment("DISPLAY");
+    }
+    if (display.empty()) {
+        return "DISPLAY is not set";
+    }
+    xcb_connection_t* connection = xcb_connect(display.c_str(), nullptr);
+    const bool failed = xcb_connection_has_error(connection) != 0;
+    xcb_disconnect(connection);
+    return failed ? "cannot connect to the X display " + display : std::string();
+}
+
+// Where the Wayland client library looks: the socket named by WAYLAND_DISPLAY (wayland-0 by
+// default) in XDG_RUNTIME_DIR, or that path itself when it is absolute.
+std::string waylandProblem() {
+    if (!environment("WAYLAND_SOCKET").empty()) {
+        return {}; // a connection handed over by the parent: nothing to look for
+    }
+    std::string name = environment("WAYLAND_DISPLAY");
+    if (name.empty()) {
+        name = "wayland-0";
+    }
+    std::string path = name;
+    if (name.front() != '/') {
+        const std::string runtime = environment("XDG_RUNTIME_DIR");
+        if (runtime.empty()) {
+            return "cannot connect to the Wayland display " + name +
+                   ", as XDG_RUNTIME_DIR is not set";
+        }
+        path = runtime + "/" + name;
+    }
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (path.size() >= sizeof(address.sun_path)) {
+        return "the Wayland display's path is too long: " + path;
+    }
+    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+    const int socket = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (socket < 0) {
+        return "cannot connect to the Wayland display " + name;
+    }
+    const bool failed =
+        ::connect(socket, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) != 0;
+    ::close(socket);
+    return failed ? "cannot connect to the Wayland display " + name : std::string();
+}
+
+} // namespace
+
+std::string missingDisplay(int argc, char** argv) {
+    std::string problems;
+    for (const std::string& platform : platformsToTry(argc, argv)) {
+        std::string problem;
+        if (platform == "xcb") {
+            problem = xProblem(argc, argv);
+        } else if (platform.rfind("wayland", 0) == 0) {
+            problem = waylandProblem();
+        }
+        // Any other platform (offscreen, vnc, eglfs…) needs no display server to be up.
+        if (problem.empty()) {
+            return {};
+        }
+        problems += (problems.empty() ? "" : "; ") + problem;
+    }
+    return problems;
+}
+
+} // namespace kokoro

@@ -1,0 +1,25 @@
+// The standard streams and the write signals, made safe for the program: a warning or a failed
+// write never ends, blocks or corrupts it.
+#pragma once
+
+#include <string_view>
+
+namespace kokoro::ui {
+
+// Opens /dev/null on each of stdin, stdout and stderr that the program was started without,
+// before anything else is opened: a file or a window-system connection that took the number 2
+// would otherwise receive every warning. Call first thing in main().
+void reopenMissingStandardStreams();
+
+// A write into a pipe whose reader has gone fails with EPIPE, and a write past the file size
+// limit (ulimit -f) with EFBIG, for the caller to report, instead of killing the program.
+void ignoreSignalsOfFailedWrites();
+
+// Writes the text to stderr only as far as stderr takes it at once; the rest is dropped, and
+// so is the whole text when stderr is broken or closed.
+void writeToStderrWithoutWaiting(std::string_view text);
+
+// Sends Qt's messages, in Qt's own format, through writeToStderrWithoutWaiting.
+void writeMessagesWithoutWaiting();
+
+} // namespace kokoro::ui
