@@ -1,6 +1,7 @@
 // An option of an option group, which the arrow keys move through as the platform's groups do.
 #include "option_button.h"
 
+#include <QCoreApplication>
 #include <QKeyEvent>
 
 namespace kokoro::ui {
@@ -24,6 +25,13 @@ int stepFor(int key) {
 } // namespace
 
 void OptionButton::keyPressEvent(QKeyEvent* event) {
+    // Enter belongs to the window's default button, so it goes to the window straight away.
+    // Under themes whose Enter presses the focused control (GTK's, GNOME's) the option and its
+    // frame would each take it for themselves, and 診断 would never see it.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        QCoreApplication::sendEvent(window(), event);
+        return;
+    }
     const int step = stepFor(event->key());
     if (step == 0) {
         QRadioButton::keyPressEvent(event);

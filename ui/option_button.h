@@ -8,7 +8,7 @@ namespace kokoro::ui {
 // Up and Left select the previous option of the group, Down and Right the next, wrapping at
 // the group's ends; the focus goes with the selection. Qt moves by the options' positions on
 // the screen instead: Left and Right then find nothing in a column of options, and in a
-// column of unequal widths Right may jump past the next option.
+// column of unequal widths Right may jump past the next option. Enter is always the window's.
 class OptionButton : public QRadioButton {
     Q_OBJECT
 public:

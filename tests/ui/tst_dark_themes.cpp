@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalSpy>
 #include <QStyleOptionButton>
 #include <QStyleOptionGroupBox>
 
@@ -32,16 +33,17 @@ QPalette paletteOf(const RoleColours& colours) {
     return palette;
 }
 
-// The palettes that the three theme routes produce, read from Qt on this system: Qt's KDE
-// theme reading a kdeglobals with the Breeze Dark colours, qt6ct with its "darker" scheme, and
-// the GTK theme with GTK_THEME=Adwaita:dark.
+// The palettes that the three theme routes produce, read from Qt 6.4 on Debian 12: Qt's KDE
+// theme reading tests/e2e/breeze-dark.kdeglobals, qt6ct with its "darker" scheme, and the GTK
+// theme with GTK_THEME=Adwaita:dark. The routes themselves run in ui_dark_theme_qt6ct and
+// e2e_dark-theme-routes.
 //   WindowText, Button, Light, Midlight, Dark, Mid, Text, BrightText, ButtonText, Base,
 //   Window, Shadow, Highlight, HighlightedText, Link, LinkVisited, AlternateBase, NoRole,
 //   ToolTipBase, ToolTipText, PlaceholderText
 constexpr RoleColours BreezeDark{"#fcfcfc", "#292c30", "#151618", "#1f2124", "#525860", "#373b40",
                                  "#fcfcfc", "#ffffff", "#fcfcfc", "#141618", "#202326", "#767676",
-                                 "#3daee9", "#fcfcfc", "#0000ff", "#ff00ff", "#f7f7f7", "#000000",
-                                 "#ffffdc", "#000000", "#000000"};
+                                 "#3daee9", "#fcfcfc", "#1d99f3", "#9b59b6", "#1d1f22", "#000000",
+                                 "#292c30", "#fcfcfc", "#000000"};
 constexpr RoleColours Qt6ctDarker{"#ffffff", "#424245", "#979797", "#5e5c5b", "#302f2e", "#4a4947",
                                   "#ffffff", "#ffffff", "#ffffff", "#3d3d3d", "#222020", "#e7e4e0",
                                   "#12608a", "#f9f9f9", "#0986d3", "#a70b06", "#5c5b5a", "#ffffff",
@@ -205,6 +207,25 @@ private slots:
         checkEveryFixedText();
         kokoro::ui::InputWindow input(source_);
         checkNameBoxes(input);
+    }
+
+    // Enter on a focused option presses 診断 under any theme, also one whose keyboard scheme
+    // lets Enter press the focused control (GTK's, GNOME's).
+    void enterOnOptionDiagnoses() {
+        kokoro::ui::InputWindow input(source_);
+        input.show();
+        input.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&input));
+        QSignalSpy diagnosed(&input, &kokoro::ui::InputWindow::diagnosed);
+        for (QRadioButton* option : input.findChildren<QRadioButton*>()) {
+            if (option->isChecked()) {
+                option->setFocus();
+                QCOMPARE(QApplication::focusWidget(), option);
+                pressOnFocus(Qt::Key_Return);
+                pressOnFocus(Qt::Key_Enter, Qt::KeypadModifier);
+            }
+        }
+        QCOMPARE(diagnosed.count(), 2 * 3);
     }
 
     void darkPalettes_data() {
