@@ -7,6 +7,7 @@
 #include <QPushButton>
 
 #include <algorithm>
+#include <cstddef>
 #include <memory>
 #include <vector>
 
@@ -25,7 +26,8 @@ QColor interiorMedian(const QImage& picture) {
         }
     }
     const auto median = [](std::vector<int>& values) {
-        std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
+        const auto middle = static_cast<std::ptrdiff_t>(values.size() / 2);
+        std::nth_element(values.begin(), values.begin() + middle, values.end());
         return values[values.size() / 2];
     };
     return QColor(median(red), median(green), median(blue));

@@ -47,7 +47,7 @@ bool enlargedPixelForPixel(const QImage& source, const QImage& shown, int factor
 // The card's portrait for a man, written beside the test program as the build writes it
 // beside the program.
 QImage writeManPortrait() {
-    const QImage portrait =
+    QImage portrait =
         QImage(QStringLiteral(KOKORO_PORTRAIT_SOURCE)).convertToFormat(QImage::Format_RGB32);
     portrait.save(besideProgram(QStringLiteral("男.bmp")), "BMP");
     return portrait;
