@@ -39,9 +39,13 @@ QPixmap PixelArtIconEngine::pixmap(const QSize& size, QIcon::Mode mode, QIcon::S
     if (picture.isNull() || size.isEmpty()) {
         return {};
     }
-    QPixmap shown = picture.size() == size
-                        ? picture
-                        : picture.scaled(size, Qt::KeepAspectRatio, Qt::FastTransformation);
+    // Enlarged, each pixel becomes a sharp block; made smaller, the picture is averaged, since
+    // dropping every other pixel could drop a one-pixel line such as the face's dividing line.
+    const bool enlarging = size.width() > picture.width() || size.height() > picture.height();
+    QPixmap shown = picture.size() == size ? picture
+                                           : picture.scaled(size, Qt::KeepAspectRatio,
+                                                            enlarging ? Qt::FastTransformation
+                                                                      : Qt::SmoothTransformation);
     if (mode != QIcon::Normal) {
         QStyleOption option;
         option.palette = QApplication::palette();
