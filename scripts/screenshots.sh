@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Takes the README's pictures of the real program under a virtual display: the input window,
-# the result window, the ID card for each gender and, where a cups-pdf queue is the default
-# printer, the printed card. usage: scripts/screenshots.sh [PROGRAM [OUTPUT-FOLDER]]
+# the result window, the ID card for each gender, where a cups-pdf queue is the default
+# printer the printed card, and the input window in a dark theme (KDE's Breeze Dark). usage: scripts/screenshots.sh [PROGRAM [OUTPUT-FOLDER]]
 set -u
 cd "$(dirname "$0")/.."
 program=$(realpath "${1:-build/bin/kokoromitoosu}")
@@ -62,4 +62,14 @@ else
 fi
 
 press_in "$input_window" Escape
+wait_for_exit 10
+
+# Again in a dark theme: Qt's own KDE theme reading Breeze Dark from kdeglobals.
+mkdir -p "$work/breeze-dark"
+cp tests/e2e/breeze-dark.kdeglobals "$work/breeze-dark/kdeglobals"
+start_program env XDG_CONFIG_HOME="$work/breeze-dark" KDE_SESSION_VERSION=5 \
+    QT_QPA_PLATFORMTHEME=kde "$program"
+wait_for_window "^ココロミトオス" "the input window in Breeze Dark"
+shoot "$window" input-window-dark
+press_in "$window" Escape
 wait_for_exit 10

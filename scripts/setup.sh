@@ -14,6 +14,9 @@ packages=(
     xvfb xauth openbox xdotool x11-utils imagemagick poppler-utils
     # tests: a screen reader's view over AT-SPI, on a session bus of its own
     at-spi2-core dbus-daemon dbus-bin python3-pyatspi gir1.2-atspi-2.0
+    # tests: dark themes as two platform themes deliver them (qt6ct's colour schemes, GTK's
+    # Adwaita dark); Qt's own KDE theme needs no package
+    qt6ct qt6-gtk-platformtheme
     # tests: a real printer queue
     cups cups-client cups-bsd printer-driver-cups-pdf
     # desktop integration and packaging checks

@@ -1,6 +1,7 @@
 // The ID card window: the latest results, the gender and a portrait on a small black card.
 #include "id_card_window.h"
 
+#include "pixel_art_box.h"
 #include "text_conversion.h"
 #include "window_picture.h"
 
@@ -112,12 +113,10 @@ IdCardWindow::IdCardWindow()
                      TitleButtons::CloseOnly),
       printer_(printWindowOnDefaultPrinter), saveDialog_(askCardFileTarget) {
     setAttribute(Qt::WA_DeleteOnClose);
-    QIcon icon;
-    icon.addFile(QStringLiteral(":/icons/id-card-32.xpm"));
-    icon.addFile(QStringLiteral(":/icons/id-card-16.xpm"));
-    setWindowIcon(icon);
+    setWindowIcon(pixelArtIcon(
+        {QStringLiteral(":/icons/id-card-32.xpm"), QStringLiteral(":/icons/id-card-16.xpm")}));
 
-    face_ = new QLabel(this);
+    face_ = new PixelArtBox(this);
     face_->setObjectName(QStringLiteral("顔"));
     face_->setAccessibleName(QStringLiteral("肖像"));
     face_->setAccessibleDescription(DefaultPortraitDescription);

@@ -2,6 +2,7 @@
 #include "input_window.h"
 
 #include "name_box.h"
+#include "option_button.h"
 #include "text_conversion.h"
 
 #include <QCloseEvent>
@@ -131,11 +132,12 @@ QList<QRadioButton*> addOptionGroup(QWidget* parent, const OptionGroupRow& row) 
     frame->setAccessibleName(frameCaption);
     frame->setGeometry(twipsRect(row.left, row.top, row.width, row.height));
     setBackground(frame, Cream);
+    followPlatformText(frame, Cream);
 
     QList<QRadioButton*> options;
     for (int index = 0; index < row.optionCount; ++index) {
         const auto& option = row.options[index];
-        auto* button = new QRadioButton(QString::fromUtf8(option.caption), frame);
+        auto* button = new OptionButton(QString::fromUtf8(option.caption), frame);
         button->setObjectName(QString::fromUtf8(row.optionName));
         // Read with its group, since "おかま" or "敏感" alone does not say what was asked.
         button->setAccessibleName(spokenText(frameCaption, button->text()));

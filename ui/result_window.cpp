@@ -68,10 +68,8 @@ ResultWindow::ResultWindow()
     : TopLevelWindow("frm診断結果", QStringLiteral("診断結果"), 7215, 2925, qRgb(64, 0, 0),
                      TitleButtons::CloseOnly) {
     setAttribute(Qt::WA_DeleteOnClose);
-    QIcon icon;
-    icon.addFile(QStringLiteral(":/icons/result-window-32.xpm"));
-    icon.addFile(QStringLiteral(":/icons/result-window-16.xpm"));
-    setWindowIcon(icon);
+    setWindowIcon(pixelArtIcon({QStringLiteral(":/icons/result-window-32.xpm"),
+                                QStringLiteral(":/icons/result-window-16.xpm")}));
     QPalette palette = this->palette();
     palette.setColor(QPalette::WindowText, QColor(224, 224, 224));
     setPalette(palette);

@@ -2,6 +2,7 @@
 #include "toolkit.h"
 
 #include "portrait_file.h"
+#include "pixel_art_icon_engine.h"
 #include "window_picture.h"
 
 #include <QApplication>
@@ -18,9 +19,9 @@
 #include <QRegularExpression>
 #include <QStyleFactory>
 #include <QStyleOptionButton>
-#include <QStylePainter>
 #include <QTranslator>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -69,6 +70,56 @@ void setUpApplication() {
     }
 }
 
+namespace {
+
+// The relative luminance of a colour, from 0 for black to 1 for white.
+double luminance(const QColor& colour) {
+    const auto linear = [](int channel) {
+        const double value = channel / 255.0;
+        return value <= 0.04045 ? value / 12.92 : std::pow((value + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(colour.red()) + 0.7152 * linear(colour.green()) +
+           0.0722 * linear(colour.blue());
+}
+
+// Where a control keeps the fixed ground its text is measured against.
+constexpr const char* PlatformTextGround = "kokoroPlatformTextGround";
+
+void applyPlatformText(QWidget* control, QRgb ground) {
+    const QPalette platform = QApplication::palette();
+    const QColor text = platformTextOn(ground);
+    QPalette palette = control->palette();
+    // Captions and frame titles; an option's indicator draws its dot in the Text role.
+    palette.setColor(QPalette::WindowText, text);
+    palette.setColor(QPalette::Text, text);
+    // The indicator is filled with the platform's base where its dot shows on it, else white.
+    const QColor base = platform.color(QPalette::Base);
+    palette.setColor(QPalette::Base,
+                     contrastRatio(text, base) >= ReadableContrast ? base : QColor(Qt::white));
+    if (palette != control->palette()) {
+        control->setPalette(palette);
+    }
+}
+
+} // namespace
+
+double contrastRatio(const QColor& a, const QColor& b) {
+    const double lighter = std::max(luminance(a), luminance(b));
+    const double darker = std::min(luminance(a), luminance(b));
+    return (lighter + 0.05) / (darker + 0.05);
+}
+
+QColor platformTextOn(QRgb ground) {
+    const QColor platform = QApplication::palette().color(QPalette::WindowText);
+    return contrastRatio(platform, QColor::fromRgb(ground)) >= ReadableContrast ? platform
+                                                                                : QColor(Qt::black);
+}
+
+void followPlatformText(QWidget* control, QRgb ground) {
+    control->setProperty(PlatformTextGround, QVariant::fromValue(ground));
+    applyPlatformText(control, ground);
+}
+
 static void setTextColour(QWidget* widget, QRgb colour) {
     QPalette palette = widget->palette();
     palette.setColor(QPalette::WindowText, QColor::fromRgb(colour));
@@ -84,6 +135,8 @@ QLabel* addLabel(QWidget* parent, const LabelRow& row) {
     label->setFont(makeFont(row.font));
     if (row.colour != PlatformColour) {
         setTextColour(label, row.colour);
+    } else {
+        followPlatformText(label, parent->palette().color(parent->backgroundRole()).rgb());
     }
     setLabelText(label, QString::fromUtf8(row.text));
     return label;
@@ -132,22 +185,65 @@ void setBackground(QWidget* widget, QRgb colour) {
     widget->setAutoFillBackground(true);
 }
 
+namespace {
+
+// The edges of a button as the graphical style draws them, in fixed colours that show on any
+// ground colour whatever the platform's theme.
+constexpr QRgb BevelLight = qRgb(255, 255, 255);
+constexpr QRgb BevelShadow = qRgb(128, 128, 128);
+constexpr QRgb BevelDarkShadow = qRgb(0, 0, 0);
+
+void drawEdge(QPainter& painter, const QRect& edge, QRgb topLeft, QRgb bottomRight) {
+    painter.setPen(QColor::fromRgb(topLeft));
+    painter.drawLine(edge.topLeft(), edge.topRight());
+    painter.drawLine(edge.topLeft(), edge.bottomLeft());
+    painter.setPen(QColor::fromRgb(bottomRight));
+    painter.drawLine(edge.bottomLeft(), edge.bottomRight());
+    painter.drawLine(edge.topRight(), edge.bottomRight());
+}
+
+} // namespace
+
 void GraphicalButton::paintEvent(QPaintEvent*) {
-    QStylePainter painter(this);
+    // The ground is the button's colour, flat: a style's gradient or hover tint would show a
+    // colour the window never asked for. Raised edges show the button, sunken ones a press,
+    // a dotted frame the focus and an etched grey caption a disabled button.
+    QPainter painter(this);
+    const QRect outer = rect();
+    painter.fillRect(outer, palette().color(QPalette::Button));
+    const bool pressed = isDown() || isChecked();
+    const QRect inner = outer.adjusted(1, 1, -1, -1);
+    if (pressed) {
+        drawEdge(painter, outer, BevelDarkShadow, BevelDarkShadow);
+        drawEdge(painter, inner, BevelShadow, BevelShadow);
+    } else {
+        drawEdge(painter, outer, BevelLight, BevelDarkShadow);
+        drawEdge(painter, inner, palette().color(QPalette::Button).rgb(), BevelShadow);
+    }
+
     QStyleOptionButton option;
     initStyleOption(&option);
-    const QString caption = option.text;
-    option.text.clear();
-    painter.drawControl(QStyle::CE_PushButton, option);
-
     int flags = Qt::AlignCenter | Qt::TextWordWrap | Qt::TextShowMnemonic;
     if (!style()->styleHint(QStyle::SH_UnderlineShortcut, &option, this)) {
         flags |= Qt::TextHideMnemonic;
     }
-    const QRect area = rect().adjusted(2, 2, -2, -2);
-    painter.setPen(
-        palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText));
-    painter.drawText(area, flags, caption);
+    QRect area = outer.adjusted(2, 2, -2, -2);
+    if (pressed) {
+        area.translate(1, 1);
+    }
+    if (isEnabled()) {
+        painter.setPen(palette().color(QPalette::Active, QPalette::ButtonText));
+        painter.drawText(area, flags, text());
+    } else {
+        painter.setPen(QColor::fromRgb(BevelLight));
+        painter.drawText(area.translated(1, 1), flags, text());
+        painter.setPen(QColor::fromRgb(BevelShadow));
+        painter.drawText(area, flags, text());
+    }
+    if (hasFocus()) {
+        painter.setPen(QPen(QColor::fromRgb(BevelDarkShadow), 1, Qt::DotLine));
+        painter.drawRect(outer.adjusted(3, 3, -4, -4));
+    }
 }
 
 QPushButton* addButton(QWidget* parent, const ButtonRow& row) {
@@ -212,10 +308,29 @@ void TopLevelWindow::keyPressEvent(QKeyEvent* event) {
     QWidget::keyPressEvent(event);
 }
 
+void TopLevelWindow::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::PaletteChange ||
+        event->type() == QEvent::ApplicationPaletteChange) {
+        for (QWidget* control : findChildren<QWidget*>()) {
+            const QVariant ground = control->property(PlatformTextGround);
+            if (ground.isValid()) {
+                applyPlatformText(control, ground.value<QRgb>());
+            }
+        }
+    }
+    QWidget::changeEvent(event);
+}
+
+QIcon pixelArtIcon(const QStringList& pictures) {
+    QList<QPixmap> loaded;
+    for (const QString& picture : pictures) {
+        loaded.append(QPixmap(picture));
+    }
+    return QIcon(new PixelArtIconEngine(loaded));
+}
+
 QIcon programIcon() {
-    QIcon icon(QStringLiteral(":/icons/input-window.xpm"));
-    icon.addFile(QStringLiteral(":/icons/input-window-16.xpm"));
-    return icon;
+    return pixelArtIcon({QStringLiteral(":/icons/input-window.xpm")});
 }
 
 void showModeless(QWidget* window) {

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QRect>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 #include <exception>
@@ -40,6 +41,23 @@ void setUpApplication();
 
 // A label colour that leaves the text in the platform's colour.
 inline constexpr QRgb PlatformColour = 0;
+
+// How well two colours stand apart, by their relative luminance: from 1 (alike) to 21 (black
+// on white).
+double contrastRatio(const QColor& a, const QColor& b);
+
+// The least contrast at which a text reads on its ground.
+inline constexpr double ReadableContrast = 4.5;
+
+// The colour of a text that the tables draw in the platform's colour on a ground that they
+// fix: the platform's own where it reads on that ground, else black. A dark theme's light
+// text would vanish on the windows' pale grounds.
+QColor platformTextOn(QRgb ground);
+
+// Gives a control on a fixed ground, and the controls inside it, text in platformTextOn(ground)
+// and option indicators that show on it; the window recomputes them whenever the platform's
+// palette changes. Boxes for typing keep the platform's own ground and text together.
+void followPlatformText(QWidget* control, QRgb ground);
 
 // A label of the tables: fixed size, transparent, plain text (never rich text or mnemonics).
 struct LabelRow {
@@ -106,14 +124,21 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent*) override;
+    // A change of the platform's palette, such as a switch to a dark theme, recolours the
+    // texts that follow the platform on a fixed ground.
+    void changeEvent(QEvent*) override;
 
 private:
     QPointer<QPushButton> defaultButton_;
     QPointer<QPushButton> cancelButton_;
 };
 
-// The program's own icon, which the input window bears too: the 32-pixel face, with a
-// 16-pixel drawing of it for small places.
+// A window icon of pixel art from its pictures (resource paths), each drawn for its own size;
+// a larger size is enlarged by nearest neighbour, never smoothed.
+QIcon pixelArtIcon(const QStringList& pictures);
+
+// The program's own icon, which the input window bears too: the one 32-pixel face. The desktop
+// gets its sized renderings from the icon theme instead.
 QIcon programIcon();
 
 // Visible, in front and active; a window that is already visible keeps its place.

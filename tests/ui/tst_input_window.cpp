@@ -61,6 +61,22 @@ private slots:
         QVERIFY(window_->windowIcon().availableSizes().contains(QSize(32, 32)));
     }
 
+    // The window bears one picture of 32 by 32 pixels, the program's own icon; the 16-pixel
+    // drawing is only for the desktop's icon theme.
+    void iconIsOne32PixelPicture() {
+        const QList<QSize> one{QSize(32, 32)};
+        QCOMPARE(window_->windowIcon().availableSizes(), one);
+        QCOMPARE(kokoro::ui::programIcon().availableSizes(), one);
+        QCOMPARE(window_->windowIcon()
+                     .pixmap(QSize(32, 32), 1.0)
+                     .toImage()
+                     .convertToFormat(QImage::Format_ARGB32),
+                 QImage(QStringLiteral(":/icons/input-window.xpm"))
+                     .convertToFormat(QImage::Format_ARGB32));
+        // Asked for a small size, the icon gives the same face made smaller, not another drawing.
+        QCOMPARE(window_->windowIcon().pixmap(QSize(16, 16), 1.0).size(), QSize(16, 16));
+    }
+
     void labels_data() {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("text");
@@ -286,6 +302,59 @@ private slots:
         QVERIFY(genders[1]->isChecked());
         QVERIFY(options("何系")[0]->isChecked());
         QCOMPARE(window_->selectedGender(), Gender::Okama);
+    }
+
+    // As the platform's option groups do: Up and Left the previous option, Down and Right the
+    // next, within the group and wrapping at its ends; the focus goes with the selection, and
+    // only the newly selected option takes Tab.
+    void arrowKeysInGroups_data() {
+        QTest::addColumn<QString>("group");
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("to");
+        const struct {
+            const char* group;
+            int from;
+            Qt::Key key;
+            const char* keyName;
+            int to;
+        } cases[] = {
+            {"性別", 0, Qt::Key_Down, "Down", 1},   {"性別", 0, Qt::Key_Right, "Right", 1},
+            {"性別", 1, Qt::Key_Up, "Up", 0},       {"性別", 1, Qt::Key_Left, "Left", 0},
+            {"性別", 2, Qt::Key_Down, "Down", 0},   {"性別", 2, Qt::Key_Right, "Right", 0},
+            {"性別", 0, Qt::Key_Up, "Up", 2},       {"性別", 0, Qt::Key_Left, "Left", 2},
+            {"何系", 2, Qt::Key_Right, "Right", 3}, {"何系", 1, Qt::Key_Right, "Right", 2},
+            {"何系", 3, Qt::Key_Left, "Left", 2},   {"何系", 4, Qt::Key_Left, "Left", 3},
+            {"何系", 4, Qt::Key_Down, "Down", 0},   {"何系", 0, Qt::Key_Up, "Up", 4},
+            {"性格", 0, Qt::Key_Right, "Right", 1}, {"性格", 3, Qt::Key_Left, "Left", 2},
+            {"性格", 4, Qt::Key_Right, "Right", 0}, {"性格", 0, Qt::Key_Left, "Left", 4},
+        };
+        for (const auto& row : cases) {
+            QTest::addRow("%s %d %s", row.group, row.from, row.keyName)
+                << QString::fromUtf8(row.group) << row.from << int(row.key) << row.to;
+        }
+    }
+    void arrowKeysInGroups() {
+        QFETCH(QString, group);
+        QFETCH(int, from);
+        QFETCH(int, key);
+        QFETCH(int, to);
+        const QList<QRadioButton*> group_options = options(group.toUtf8().constData());
+        group_options[from]->setChecked(true);
+        group_options[from]->setFocus();
+        pressOnFocus(static_cast<Qt::Key>(key));
+        QVERIFY(group_options[to]->isChecked());
+        QCOMPARE(QApplication::focusWidget(), group_options[to]);
+        for (int index = 0; index < group_options.size(); ++index) {
+            QCOMPARE(group_options[index]->focusPolicy(),
+                     index == to ? Qt::StrongFocus : Qt::ClickFocus);
+        }
+        // The other groups keep their first option.
+        for (const char* other : {"性別", "何系", "性格"}) {
+            if (QString::fromUtf8(other) != group) {
+                QVERIFY(options(other)[0]->isChecked());
+            }
+        }
     }
 
     void enterAndEscape_data() {
