@@ -1,6 +1,7 @@
 // The ID card window: the latest results, the gender and a portrait on a small black card.
 #include "id_card_window.h"
 
+#include "printing.h"
 #include "text_conversion.h"
 #include "window_picture.h"
 
@@ -101,7 +102,7 @@ bool isMenuKey(const QKeyEvent* event) {
 IdCardWindow::IdCardWindow()
     : TopLevelWindow("IDカード", QStringLiteral("IDカード"), 5505, 1830, qRgb(0, 0, 0),
                      TitleButtons::CloseOnly),
-      printer_(printWindowOnDefaultPrinter), saveDialog_(askCardFileTarget) {
+      saveDialog_(askCardFileTarget) {
     setAttribute(Qt::WA_DeleteOnClose);
     QIcon icon;
     icon.addFile(QStringLiteral(":/icons/id-card-32.xpm"));
@@ -170,19 +171,46 @@ void IdCardWindow::printCard() {
         return;
     }
     print_->hide();
-    PrintOutcome outcome;
-    try {
-        outcome = printer_(this);
-    } catch (...) {
-        print_->show();
-        throw;
+    if (printer_) {
+        PrintOutcome outcome;
+        try {
+            outcome = printer_(this);
+        } catch (...) {
+            showPrintButton();
+            throw;
+        }
+        showPrintButton();
+        if (!outcome.ok) {
+            reportPrintFailure(outcome.reason);
+        }
+        emit printEnded(outcome.ok);
+        return;
+    }
+    auto* print = new WindowPrint(this);
+    connect(print, &WindowPrint::handedOver, this, &IdCardWindow::showPrintButton);
+    connect(print, &WindowPrint::finished, this, [this, print](const PrintOutcome& outcome) {
+        print->deleteLater();
+        showPrintButton();
+        if (!outcome.ok) {
+            reportPrintFailure(outcome.reason);
+        }
+        emit printEnded(outcome.ok);
+    });
+    print->start();
+}
+
+void IdCardWindow::showPrintButton() {
+    if (!print_->isHidden()) {
+        return;
     }
     print_->show();
-    if (!outcome.ok) {
-        QMessageBox::warning(
-            this, QStringLiteral("IDカード発行"),
-            QStringLiteral("IDカードを印刷できませんでした。\n%1").arg(outcome.reason));
-    }
+    // The only control that takes the focus: Space and Enter ask again after a print.
+    print_->setFocus();
+}
+
+void IdCardWindow::reportPrintFailure(const QString& reason) {
+    QMessageBox::warning(this, QStringLiteral("IDカード発行"),
+                         QStringLiteral("IDカードを印刷できませんでした。\n%1").arg(reason));
 }
 
 void IdCardWindow::setSaveDialog(SaveDialog dialog) {

@@ -1,18 +1,13 @@
 // The thin layer between the windows and Qt Widgets: twips, fonts, colours, window kinds and keys.
 #include "toolkit.h"
 
-#include "window_picture.h"
-
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLibraryInfo>
-#include <QPainter>
 #include <QPixmap>
-#include <QPrinter>
-#include <QPrinterInfo>
 #include <QRegularExpression>
 #include <QStyleFactory>
 #include <QStyleOptionButton>
@@ -255,32 +250,6 @@ bool loadPicture(QLabel* imageBox, const QString& path) {
     const int border = 2 * imageBox->frameWidth();
     imageBox->resize(picture.deviceIndependentSize().toSize() + QSize(border, border));
     return true;
-}
-
-PrintOutcome printWindow(QWidget* window, QPrinter& printer) {
-    QPainter painter;
-    if (!painter.begin(&printer)) {
-        return {false, QStringLiteral("プリンタへの出力を始められませんでした。")};
-    }
-    drawWindowPicture(painter, window);
-    if (!painter.end() || printer.printerState() == QPrinter::Error) {
-        return {false, QStringLiteral("印刷ジョブをプリンタに送れませんでした。")};
-    }
-    return {true, QString()};
-}
-
-PrintOutcome printWindowOnDefaultPrinter(QWidget* window) {
-    const QPrinterInfo info = QPrinterInfo::defaultPrinter();
-    if (info.isNull()) {
-        return {false, QStringLiteral("既定のプリンタが設定されていません。")};
-    }
-    if (info.state() == QPrinter::Error) {
-        return {false, QStringLiteral("プリンタ「%1」が停止しているか、エラーの状態です。")
-                           .arg(info.printerName())};
-    }
-    QPrinter printer(info, QPrinter::HighResolution);
-    printer.setDocName(window->windowTitle());
-    return printWindow(window, printer);
 }
 
 } // namespace kokoro::ui

@@ -15,8 +15,6 @@
 #include <exception>
 #include <functional>
 
-class QPrinter;
-
 namespace kokoro::ui {
 
 // Geometry in the windows' tables is in twips; 15 twips make one device-independent pixel.
@@ -148,17 +146,5 @@ QString executableFolder();
 // Loads a picture into an image box, which takes the picture's size plus its border.
 // False when the file is missing or cannot be read; the box then keeps its picture.
 bool loadPicture(QLabel* imageBox, const QString& path);
-
-// The outcome of printing: ok, or why not, in Japanese for the user.
-struct PrintOutcome {
-    bool ok = false;
-    QString reason;
-};
-
-// Prints the window's client area, as shown, at its true physical size on the printer.
-PrintOutcome printWindow(QWidget* window, QPrinter& printer);
-
-// The same on the system's default printer; checks what can be checked before and after.
-PrintOutcome printWindowOnDefaultPrinter(QWidget* window);
 
 } // namespace kokoro::ui
