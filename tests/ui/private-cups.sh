@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Starts a CUPS scheduler of the printing tests' own, apart from the system's: its own folder,
-# socket, spool, logs and backends. The scheduler stays in the foreground of this script's
-# child; its process id goes into FOLDER/cupsd.pid for the test to end it.
+# Writes the configuration of a CUPS scheduler of the printing tests' own, apart from the
+# system's: its own folder, socket, spool, logs and backends. The test then runs
+#   cupsd -f -c FOLDER/cupsd.conf -s FOLDER/cups-files.conf
 #
 # usage: private-cups.sh FOLDER [SPOOL]
 #   FOLDER  an empty folder; the socket is FOLDER/cups.sock
@@ -9,6 +9,7 @@
 # Backends, for device URIs:
 #   kokoro-save:/FOLDER   copies the job's file into FOLDER/job-N
 #   kokoro-exit:/N        fails with exit status N, saying why as CUPS backends do
+#   kokoro-wait:/N        takes N seconds to print, then prints nothing
 set -euo pipefail
 folder=$(cd "$1" && pwd)
 spool=${2:-$folder/spool}
@@ -64,18 +65,9 @@ cat >"$folder/bin/backend/kokoro-exit" <<'SH'
 echo "ERROR: the test printer is out of order" >&2
 exit "${DEVICE_URI#kokoro-exit:/}"
 SH
+cat >"$folder/bin/backend/kokoro-wait" <<'SH'
+#!/bin/sh
+[ $# -eq 0 ] && exit 0
+sleep "${DEVICE_URI#kokoro-wait:/}"
+SH
 chmod 0700 "$folder/bin/backend/"*
-
-# cupsd names its configuration by absolute paths; -f keeps it in the foreground.
-cupsd -f -c "$folder/cupsd.conf" -s "$folder/cups-files.conf" </dev/null \
-    >"$folder/log/cupsd.out" 2>&1 &
-echo $! >"$folder/cupsd.pid"
-for _ in $(seq 100); do
-    if CUPS_SERVER=$folder/cups.sock lpstat -r 2>/dev/null | grep -q 'scheduler is running'; then
-        exit 0
-    fi
-    kill -0 "$(cat "$folder/cupsd.pid")" 2>/dev/null || break
-    sleep 0.1
-done
-echo "private-cups: the scheduler did not start; see $folder/log/error_log" >&2
-exit 1

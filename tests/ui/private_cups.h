@@ -1,10 +1,9 @@
-// A CUPS scheduler of a test's own, started by private-cups.sh and ended with the object.
+// A CUPS scheduler of a test's own, set up by private-cups.sh and ended with the object.
 #pragma once
 
-#include <QDir>
-#include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QStandardPaths>
 #include <QString>
 #include <QStringList>
 #include <QThread>
@@ -25,13 +24,37 @@ public:
 
     QString socket() const { return folder_ + "/cups.sock"; }
 
-    // False, with the script's words in error(), when the scheduler did not start.
+    // False, with what went wrong in error(), when the scheduler did not start.
     bool start() {
         QStringList arguments{QStringLiteral(KOKORO_TEST_SOURCE_DIR "/private-cups.sh"), folder_};
         if (!spool_.isEmpty()) {
             arguments << spool_;
         }
-        return run(QStringLiteral("bash"), arguments);
+        if (!run(QStringLiteral("bash"), arguments)) {
+            return false;
+        }
+        // In the foreground, as this process's child, so that ending it reaps it too.
+        scheduler_.setStandardOutputFile(folder_ + "/log/cupsd.out");
+        scheduler_.setStandardErrorFile(folder_ + "/log/cupsd.out");
+        QString cupsd = QStandardPaths::findExecutable(QStringLiteral("cupsd"));
+        if (cupsd.isEmpty()) {
+            cupsd = QStandardPaths::findExecutable(QStringLiteral("cupsd"), {"/usr/sbin", "/sbin"});
+        }
+        scheduler_.start(cupsd,
+                         {"-f", "-c", folder_ + "/cupsd.conf", "-s", folder_ + "/cups-files.conf"});
+        if (!scheduler_.waitForStarted()) {
+            error_ = QStringLiteral("cupsd: ") + scheduler_.errorString();
+            return false;
+        }
+        for (int tries = 0; tries < 100 && scheduler_.state() == QProcess::Running; ++tries) {
+            if (run(QStringLiteral("lpstat"), {"-r"}) &&
+                error_.contains(QStringLiteral("scheduler is running"))) {
+                return true;
+            }
+            QThread::msleep(100);
+        }
+        error_ = QStringLiteral("cupsd did not start; see ") + folder_ + "/log/error_log";
+        return false;
     }
 
     // Runs a CUPS command (lpadmin, cupsdisable, ...) on this scheduler.
@@ -39,38 +62,28 @@ public:
         return run(program, arguments);
     }
 
-    // Ends the scheduler and waits until it has gone.
+    // Freezes the scheduler: it keeps its connections and answers nothing.
+    bool freeze() {
+        return scheduler_.state() == QProcess::Running &&
+               ::kill(static_cast<pid_t>(scheduler_.processId()), SIGSTOP) == 0;
+    }
+
+    // Ends the scheduler, frozen or not, and waits until it has gone.
     void stop() {
-        QFile pidFile(folder_ + "/cupsd.pid");
-        if (!pidFile.open(QIODevice::ReadOnly)) {
+        if (scheduler_.state() == QProcess::NotRunning) {
             return;
         }
-        const pid_t pid = pidFile.readAll().trimmed().toInt();
-        pidFile.close();
-        pidFile.remove();
-        if (pid <= 0 || ::kill(pid, SIGTERM) != 0) {
-            return;
-        }
-        // The scheduler is the script's orphan, not this process's child: wait until it has
-        // gone or is only a zombie left to init.
-        for (int tries = 0; tries < 200 && running(pid); ++tries) {
-            QThread::msleep(50);
+        scheduler_.terminate();
+        ::kill(static_cast<pid_t>(scheduler_.processId()), SIGCONT);
+        if (!scheduler_.waitForFinished(10000)) {
+            scheduler_.kill();
+            scheduler_.waitForFinished();
         }
     }
 
     const QString& error() const { return error_; }
 
 private:
-    static bool running(pid_t pid) {
-        QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-        if (!stat.open(QIODevice::ReadOnly)) {
-            return false;
-        }
-        const QByteArray fields = stat.readAll();
-        const qsizetype end = fields.lastIndexOf(')');
-        return end >= 0 && fields.mid(end + 2, 1) != "Z";
-    }
-
     bool run(const QString& program, const QStringList& arguments) {
         QProcess process;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -87,4 +100,5 @@ private:
     QString folder_;
     QString spool_;
     QString error_;
+    QProcess scheduler_;
 };

@@ -33,6 +33,7 @@ enum class Setup {
     FullSpool,
     FullTemporaryFolder,
     SilentServer,
+    ServerFreezesWhilePrinting,
     CupsEndsBeforeOk,
     Printed,
     Cancelled,
@@ -186,6 +187,10 @@ private slots:
         QTest::newRow("server never answers")
             << Setup::SilentServer
             << QStringLiteral("プリンタのサーバ（CUPS）が3秒待っても応答しませんでした。");
+        QTest::newRow("server stops answering while it prints")
+            << Setup::ServerFreezesWhilePrinting
+            << QStringLiteral("プリンタ「KokoroCard」の印刷ジョブがどうなったか確かめられませんで"
+                              "した。\nプリンタのサーバ（CUPS）が3秒待っても応答しませんでした。");
         QTest::newRow("CUPS ended before OK") << Setup::CupsEndsBeforeOk << noPrinter;
         QTest::newRow("printed") << Setup::Printed << QString();
         QTest::newRow("question cancelled") << Setup::Cancelled << QString();
@@ -258,6 +263,9 @@ private slots:
             // A backend's status 5 tells the scheduler to cancel the job.
             QVERIFY(addFailingQueue(5, "stop-printer"));
             break;
+        case Setup::ServerFreezesWhilePrinting:
+            QVERIFY(addQueue("kokoro-wait:/60"));
+            break;
         case Setup::CupsEndsBeforeOk:
         case Setup::Printed:
         case Setup::Cancelled:
@@ -299,6 +307,12 @@ private slots:
         // loop, and 印刷 stays hidden until the printer has the card or has refused it.
         QCOMPARE(ended.count(), 0);
         QVERIFY(child<QPushButton>(&card, "印刷")->isHidden());
+        if (setup == Setup::ServerFreezesWhilePrinting) {
+            // 印刷 is back once the printer has the card; the job is still being followed.
+            QTRY_VERIFY_WITH_TIMEOUT(child<QPushButton>(&card, "印刷")->isVisible(), 30000);
+            QCOMPARE(ended.count(), 0);
+            QVERIFY(cups_->freeze());
+        }
         QTRY_COMPARE_WITH_TIMEOUT(ended.count(), 1, 30000);
         QVERIFY(child<QPushButton>(&card, "印刷")->isVisible());
         if (!message.isEmpty()) {
