@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QProcess>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -281,6 +282,10 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&card));
         QSignalSpy ended(&card, &kokoro::ui::IdCardWindow::printEnded);
         QString report;
+        QPointer<QTimer> reportWatch;
+        // A print that ends without a box leaves its watch unused: a later case's box must not
+        // meet it.
+        const auto forgetWatch = qScopeGuard([&] { delete reportWatch.data(); });
         whenModalOpens([&](QWidget* question) {
             if (setup == Setup::Cancelled) {
                 QTest::keyClick(question, Qt::Key_Escape);
@@ -290,7 +295,7 @@ private slots:
                 cups_->stop();
             }
             QTest::keyClick(question, Qt::Key_Return);
-            whenModalOpens([&](QWidget* box) {
+            reportWatch = whenModalOpens([&](QWidget* box) {
                 report = qobject_cast<QMessageBox*>(box)->text();
                 box->close();
             });
