@@ -323,6 +323,12 @@ private slots:
         if (!message.isEmpty()) {
             QCOMPARE(report, QStringLiteral("IDカードを印刷できませんでした。\n") + message);
             QCOMPARE(ended.first().first().toBool(), false);
+            // Nothing printed, and no job that lacks part of its document is left waiting.
+            QVERIFY(printedFiles().isEmpty());
+            if (setup == Setup::FullSpool) {
+                QVERIFY(cups_->command("lpstat", {"-o"}));
+                QVERIFY2(!cups_->error().contains(Queue + "-"), qPrintable(cups_->error()));
+            }
             return;
         }
         QCOMPARE(report, QString());
