@@ -38,6 +38,7 @@ enum class Setup {
     CupsEndsBeforeOk,
     Printed,
     Cancelled,
+    QuestionClosed,
 };
 
 const QString Queue = QStringLiteral("KokoroCard");
@@ -195,6 +196,7 @@ private slots:
         QTest::newRow("CUPS ended before OK") << Setup::CupsEndsBeforeOk << noPrinter;
         QTest::newRow("printed") << Setup::Printed << QString();
         QTest::newRow("question cancelled") << Setup::Cancelled << QString();
+        QTest::newRow("question closed") << Setup::QuestionClosed << QString();
     }
 
     void printCard() {
@@ -270,6 +272,7 @@ private slots:
         case Setup::CupsEndsBeforeOk:
         case Setup::Printed:
         case Setup::Cancelled:
+        case Setup::QuestionClosed:
             QVERIFY(addSavingQueue());
             break;
         default:
@@ -291,6 +294,10 @@ private slots:
                 QTest::keyClick(question, Qt::Key_Escape);
                 return;
             }
+            if (setup == Setup::QuestionClosed) {
+                question->close();
+                return;
+            }
             if (setup == Setup::CupsEndsBeforeOk) {
                 cups_->stop();
             }
@@ -301,7 +308,7 @@ private slots:
             });
         });
         card.printCard();
-        if (setup == Setup::Cancelled) {
+        if (setup == Setup::Cancelled || setup == Setup::QuestionClosed) {
             QVERIFY(child<QPushButton>(&card, "印刷")->isVisible());
             QVERIFY(cups_->command("lpstat", {"-W", "all", "-o"}));
             QCOMPARE(ended.count(), 0);
@@ -349,6 +356,26 @@ private slots:
         QVERIFY2(qAbs(drawn.width() - 367) <= 2 && qAbs(drawn.height() - 122) <= 2,
                  qPrintable(
                      QStringLiteral("card drawn %1 x %2").arg(drawn.width()).arg(drawn.height())));
+    }
+
+    // A card closed while its job is followed takes the watch with it: the job's later failure
+    // reaches no one and opens no box.
+    void closingTheCardEndsTheWatch() {
+        QVERIFY(startCups());
+        QVERIFY(addQueue("kokoro-wait:/60"));
+        auto* card = new kokoro::ui::IdCardWindow;
+        card->show();
+        QVERIFY(QTest::qWaitForWindowExposed(card));
+        whenModalOpens([](QWidget* question) { QTest::keyClick(question, Qt::Key_Return); });
+        card->printCard();
+        QTRY_VERIFY_WITH_TIMEOUT(child<QPushButton>(card, "印刷")->isVisible(), 30000);
+        QPointer<kokoro::ui::IdCardWindow> closed(card);
+        card->close();
+        QTRY_VERIFY(!closed);
+        QVERIFY(cups_->command("cupsdisable", {"-r", "紙づまり", Queue}));
+        // Long enough for the watch, had it gone on, to see the stopped queue twice.
+        QTest::qWait(1500);
+        QVERIFY(!QApplication::activeModalWidget());
     }
 };
 
