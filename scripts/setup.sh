@@ -7,6 +7,8 @@ packages=(
     # build
     cmake g++ make pkg-config
     qt6-base-dev qt6-base-dev-tools libgl-dev
+    # build: printing asks CUPS what became of a job
+    libcups2-dev
     # run: platform plugins, Qt's Japanese translation, the fonts
     qt6-qpa-plugins qt6-translations-l10n
     fonts-ipafont-mincho fonts-ipafont-gothic

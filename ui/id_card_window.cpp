@@ -2,6 +2,7 @@
 #include "id_card_window.h"
 
 #include "pixel_art_box.h"
+#include "printing.h"
 #include "text_conversion.h"
 #include "window_picture.h"
 
@@ -111,7 +112,7 @@ void warn(QWidget* card, const QString& text) {
 IdCardWindow::IdCardWindow()
     : TopLevelWindow("IDカード", QStringLiteral("IDカード"), 5505, 1830, qRgb(0, 0, 0),
                      TitleButtons::CloseOnly),
-      printer_(printWindowOnDefaultPrinter), saveDialog_(askCardFileTarget) {
+      saveDialog_(askCardFileTarget) {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowIcon(pixelArtIcon(
         {QStringLiteral(":/icons/id-card-32.xpm"), QStringLiteral(":/icons/id-card-16.xpm")}));
@@ -183,17 +184,45 @@ void IdCardWindow::printCard() {
         return;
     }
     print_->hide();
-    PrintOutcome outcome;
-    try {
-        outcome = printer_(this);
-    } catch (...) {
-        print_->show();
-        throw;
+    if (printer_) {
+        PrintOutcome outcome;
+        try {
+            outcome = printer_(this);
+        } catch (...) {
+            showPrintButton();
+            throw;
+        }
+        showPrintButton();
+        if (!outcome.ok) {
+            reportPrintFailure(outcome.reason);
+        }
+        emit printEnded(outcome.ok);
+        return;
+    }
+    auto* print = new WindowPrint(this);
+    connect(print, &WindowPrint::handedOver, this, &IdCardWindow::showPrintButton);
+    connect(print, &WindowPrint::finished, this, [this, print](const PrintOutcome& outcome) {
+        print->deleteLater();
+        showPrintButton();
+        if (!outcome.ok) {
+            reportPrintFailure(outcome.reason);
+        }
+        emit printEnded(outcome.ok);
+    });
+    print->start();
+}
+
+void IdCardWindow::showPrintButton() {
+    if (!print_->isHidden()) {
+        return;
     }
     print_->show();
-    if (!outcome.ok) {
-        warn(this, QStringLiteral("IDカードを印刷できませんでした。\n%1").arg(outcome.reason));
-    }
+    // The only control that takes the focus: Space and Enter ask again after a print.
+    print_->setFocus();
+}
+
+void IdCardWindow::reportPrintFailure(const QString& reason) {
+    warn(this, QStringLiteral("IDカードを印刷できませんでした。\n%1").arg(reason));
 }
 
 void IdCardWindow::setSaveDialog(SaveDialog dialog) {

@@ -3,6 +3,7 @@
 
 #include "card_file.h"
 #include "diagnosis.h"
+#include "print_outcome.h"
 #include "toolkit.h"
 
 #include <functional>
@@ -13,7 +14,7 @@ namespace kokoro::ui {
 class IdCardWindow : public TopLevelWindow {
     Q_OBJECT
 public:
-    // Prints the card window; the default sends it to the system's default printer.
+    // Prints the card window at once and tells how it went, in place of the default printer.
     using Printer = std::function<PrintOutcome(QWidget*)>;
 
     IdCardWindow();
@@ -27,7 +28,9 @@ public:
 
     void setPrinter(Printer);
 
-    // Asks, then prints the card without its print button.
+    // Asks, then prints the card without its print button. On the default printer the print
+    // goes on after the call: 印刷 returns once the printer has the card, and a print that
+    // fails later is reported then.
     void printCard();
 
     // Asks where to save the card, offering a file first; the default is a file dialog.
@@ -42,6 +45,10 @@ public:
     // Asks for a file, then saves the card as printed into it; a failure is reported.
     void saveCard();
 
+signals:
+    // A print that OK started has ended, and its failure, if any, has been reported.
+    void printEnded(bool printed);
+
 protected:
     void keyPressEvent(QKeyEvent*) override;
     void contextMenuEvent(QContextMenuEvent*) override;
@@ -49,6 +56,8 @@ protected:
 private:
     // The same file by the bytes the system names it by, whatever bytes the folder's name holds.
     static QByteArray nativePortraitPath(std::optional<kokoro::Gender> gender);
+    void showPrintButton();
+    void reportPrintFailure(const QString& reason);
 
     QPushButton* print_;
     QLabel* face_;

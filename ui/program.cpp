@@ -3,8 +3,7 @@
 
 namespace kokoro::ui {
 
-Program::Program(kokoro::RandomSource& source)
-    : input_(std::make_unique<InputWindow>(source)), cardPrinter_(printWindowOnDefaultPrinter) {
+Program::Program(kokoro::RandomSource& source) : input_(std::make_unique<InputWindow>(source)) {
     connect(input_.get(), &InputWindow::diagnosed, this, &Program::presentDiagnosis);
     connect(input_.get(), &InputWindow::closing, this, &Program::end);
 }
@@ -35,7 +34,9 @@ void Program::issueCard() {
     }
     if (!card_) {
         card_ = new IdCardWindow;
-        card_->setPrinter(cardPrinter_);
+        if (cardPrinter_) {
+            card_->setPrinter(cardPrinter_);
+        }
     }
     card_->fill(result_->shownDiagnosis(), input_->selectedGender());
     showModeless(card_);

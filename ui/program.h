@@ -34,7 +34,8 @@ public:
     void end();
     bool hasEnded() const { return ended_; }
 
-    // How cards print; cards made from now on use it.
+    // How cards print; cards made from now on use it. Without one they print on the default
+    // printer.
     void setCardPrinter(IdCardWindow::Printer);
 
 signals:

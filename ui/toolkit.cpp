@@ -1,9 +1,8 @@
 // The thin layer between the windows and Qt Widgets: twips, fonts, colours, window kinds and keys.
 #include "toolkit.h"
 
-#include "portrait_file.h"
 #include "pixel_art_icon_engine.h"
-#include "window_picture.h"
+#include "portrait_file.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -14,8 +13,6 @@
 #include <QLibraryInfo>
 #include <QPainter>
 #include <QPixmap>
-#include <QPrinter>
-#include <QPrinterInfo>
 #include <QRegularExpression>
 #include <QStyleFactory>
 #include <QStyleOptionButton>
@@ -417,32 +414,6 @@ bool loadPictureFile(QLabel* imageBox, const QByteArray& nativePath) {
     }
     showPicture(imageBox, QPixmap::fromImage(*picture));
     return true;
-}
-
-PrintOutcome printWindow(QWidget* window, QPrinter& printer) {
-    QPainter painter;
-    if (!painter.begin(&printer)) {
-        return {false, QStringLiteral("プリンタへの出力を始められませんでした。")};
-    }
-    drawWindowPicture(painter, window);
-    if (!painter.end() || printer.printerState() == QPrinter::Error) {
-        return {false, QStringLiteral("印刷ジョブをプリンタに送れませんでした。")};
-    }
-    return {true, QString()};
-}
-
-PrintOutcome printWindowOnDefaultPrinter(QWidget* window) {
-    const QPrinterInfo info = QPrinterInfo::defaultPrinter();
-    if (info.isNull()) {
-        return {false, QStringLiteral("既定のプリンタが設定されていません。")};
-    }
-    if (info.state() == QPrinter::Error) {
-        return {false, QStringLiteral("プリンタ「%1」が停止しているか、エラーの状態です。")
-                           .arg(info.printerName())};
-    }
-    QPrinter printer(info, QPrinter::HighResolution);
-    printer.setDocName(window->windowTitle());
-    return printWindow(window, printer);
 }
 
 } // namespace kokoro::ui

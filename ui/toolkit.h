@@ -16,8 +16,6 @@
 #include <exception>
 #include <functional>
 
-class QPrinter;
-
 namespace kokoro::ui {
 
 // Geometry in the windows' tables is in twips; 15 twips make one device-independent pixel.
@@ -180,17 +178,5 @@ bool loadPicture(QLabel* imageBox, const QString& resourcePath);
 
 // The same for a picture file named by its bytes, read afresh and whole, or not at all.
 bool loadPictureFile(QLabel* imageBox, const QByteArray& nativePath);
-
-// The outcome of printing: ok, or why not, in Japanese for the user.
-struct PrintOutcome {
-    bool ok = false;
-    QString reason;
-};
-
-// Prints the window's client area, as shown, at its true physical size on the printer.
-PrintOutcome printWindow(QWidget* window, QPrinter& printer);
-
-// The same on the system's default printer; checks what can be checked before and after.
-PrintOutcome printWindowOnDefaultPrinter(QWidget* window);
 
 } // namespace kokoro::ui

@@ -1,9 +1,11 @@
 // Tests of printing when the default printer is missing or stopped: a message, never silence.
 #include "id_card_window.h"
+#include "printing.h"
 #include "window_test_support.h"
 
 #include <QPrinterInfo>
 #include <QPushButton>
+#include <QSignalSpy>
 
 class DefaultPrinterTest : public QObject {
     Q_OBJECT
@@ -20,8 +22,10 @@ private slots:
         if (printer.isNull()) {
             expectedReason_ = QStringLiteral("既定のプリンタが設定されていません。");
         } else if (printer.state() == QPrinter::Error) {
-            expectedReason_ = QStringLiteral("プリンタ「%1」が停止しているか、エラーの状態です。")
-                                  .arg(printer.printerName());
+            // "Paused" is CUPS's reason for a queue stopped without one of its own.
+            expectedReason_ =
+                QStringLiteral("プリンタ「%1」が停止しているか、エラーの状態です。\nPaused")
+                    .arg(printer.printerName());
         } else {
             QSKIP("the default printer works; this test needs one that is missing or stopped");
         }
@@ -30,7 +34,11 @@ private slots:
     void printingFails() {
         QWidget window;
         window.resize(100, 50);
-        const kokoro::ui::PrintOutcome outcome = kokoro::ui::printWindowOnDefaultPrinter(&window);
+        auto* print = new kokoro::ui::WindowPrint(&window);
+        QSignalSpy finished(print, &kokoro::ui::WindowPrint::finished);
+        print->start();
+        QVERIFY(finished.wait(10000));
+        const auto outcome = finished.first().first().value<kokoro::ui::PrintOutcome>();
         QVERIFY(!outcome.ok);
         QCOMPARE(outcome.reason, expectedReason_);
     }
@@ -52,7 +60,9 @@ private slots:
                 box->close();
             });
         });
+        QSignalSpy ended(&card, &kokoro::ui::IdCardWindow::printEnded);
         card.printCard();
+        QTRY_COMPARE_WITH_TIMEOUT(ended.count(), 1, 10000);
         QCOMPARE(report, QStringLiteral("IDカードを印刷できませんでした。\n") + expectedReason_);
         QCOMPARE(icon, QMessageBox::Warning);
         QVERIFY(child<QPushButton>(&card, "印刷")->isVisible());

@@ -1,5 +1,6 @@
 // Tests of the ID card window: its controls, its lines, the portraits and printing.
 #include "id_card_window.h"
+#include "printing.h"
 #include "window_test_support.h"
 
 #include <QBuffer>
