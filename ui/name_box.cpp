@@ -2,8 +2,10 @@
 #include "name_box.h"
 
 #include <QFocusEvent>
+#include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QStyleHints>
 
 namespace kokoro::ui {
 
@@ -16,6 +18,33 @@ bool endsConversion(const QKeyEvent* event) {
 }
 
 } // namespace
+
+NameBox::NameBox(const QString& text, QWidget* parent) : QLineEdit(text, parent) {
+    connect(this, &QLineEdit::textChanged, this, [this] { updateCursorBlinking(); });
+}
+
+NameBox::~NameBox() {
+    if (steadyCursor_) {
+        QGuiApplication::styleHints()->setCursorFlashTime(platformFlashTime_);
+    }
+}
+
+void NameBox::updateCursorBlinking() {
+    const bool steady = hasFocus() && text().size() > SteadyCursorLength;
+    if (steady == steadyCursor_) {
+        return;
+    }
+    steadyCursor_ = steady;
+    // The line edit takes its blinking from the application's flash time, and a time of 0
+    // shows the cursor steadily; only the box with the focus blinks, so no other box notices.
+    QStyleHints* hints = QGuiApplication::styleHints();
+    if (steady) {
+        platformFlashTime_ = hints->cursorFlashTime();
+        hints->setCursorFlashTime(0);
+    } else {
+        hints->setCursorFlashTime(platformFlashTime_);
+    }
+}
 
 bool NameBox::event(QEvent* event) {
     // Accepting the override keeps a shortcut bound to these keys from taking them
@@ -46,6 +75,12 @@ void NameBox::keyPressEvent(QKeyEvent* event) {
     QLineEdit::keyPressEvent(event);
 }
 
+void NameBox::focusInEvent(QFocusEvent* event) {
+    // Before the line edit starts its blinking, which reads the flash time once.
+    updateCursorBlinking();
+    QLineEdit::focusInEvent(event);
+}
+
 void NameBox::focusOutEvent(QFocusEvent* event) {
     // Moving the focus to another control commits or drops the composition; switching
     // windows or opening a popup leaves it to be finished on return.
@@ -55,6 +90,7 @@ void NameBox::focusOutEvent(QFocusEvent* event) {
         composing_ = false;
     }
     QLineEdit::focusOutEvent(event);
+    updateCursorBlinking();
 }
 
 } // namespace kokoro::ui
