@@ -180,14 +180,15 @@ QString nameOf(const char* piece, int mebibytes) {
     return QString::fromUtf8(piece).repeated(65536 * mebibytes);
 }
 
-qint64 peakResidentKiB() {
+// A line of /proc/self/status in KiB: VmHWM (peak resident) or VmPeak (peak virtual memory).
+qint64 statusKiB(const char* field) {
     QFile status(QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly)) {
         return -1;
     }
     for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:")) {
-            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
+        if (line.startsWith(field)) {
+            return line.mid(qstrlen(field)).trimmed().split(' ').value(0).toLongLong();
         }
     }
     return -1;
@@ -225,6 +226,8 @@ int main(int argc, char** argv) {
     std::vector<const char*> names;
     auto step = [&](const char* name, int settleMs, const auto& action) {
         names.push_back(name);
+        // Said as it starts, so that a run that dies shows in which step.
+        std::fprintf(stderr, "kokoro_huge_names: %s\n", name);
         probe.beginStep();
         action();
         QTest::qWait(settleMs);
@@ -293,8 +296,9 @@ int main(int argc, char** argv) {
     }
     std::printf("  %-40s %8.1f ms  (the key's handling; the program %s)\n", "Esc", escapeMs,
                 program.hasEnded() ? "ended" : "did NOT end");
-    std::printf("tooltip shown: %s; Ctrl+C copied the whole texts: %s; peak resident memory "
-                "%lld KiB\n",
-                tooltipShown ? "yes" : "no", copiedWhole ? "yes" : "no", peakResidentKiB());
+    std::printf("tooltip shown: %s; Ctrl+C copied the whole texts: %s\n",
+                tooltipShown ? "yes" : "no", copiedWhole ? "yes" : "no");
+    std::printf("peak resident memory (VmHWM) %lld KiB, peak virtual memory (VmPeak) %lld KiB\n",
+                statusKiB("VmHWM:"), statusKiB("VmPeak:"));
     return 0;
 }
