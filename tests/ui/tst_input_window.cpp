@@ -4,11 +4,13 @@
 
 #include <QFontInfo>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
+#include <QStyleHints>
 
 #include <limits>
 #include <memory>
@@ -168,6 +170,36 @@ private slots:
         QCOMPARE(box->font().pointSizeF(), 12.0);
         QVERIFY(!box->font().bold());
         QCOMPARE(box->maxLength(), std::numeric_limits<int>::max());
+    }
+
+    // A name box whose text is too long to repaint at every blink holds its cursor still while
+    // it has the focus; the platform's blinking returns when the focus leaves, the text
+    // shortens or the window goes, and the text itself is never touched.
+    void longNameHoldsCursorStill() {
+        QStyleHints* hints = QGuiApplication::styleHints();
+        const int platform = hints->cursorFlashTime();
+        QVERIFY(platform > 0);
+        auto* surname = child<QLineEdit>(window_.get(), "姓");
+        auto* givenName = child<QLineEdit>(window_.get(), "名");
+        const QString longName = QStringLiteral("奈々篠").repeated(30000);
+
+        surname->setFocus();
+        QTRY_VERIFY(surname->hasFocus());
+        surname->setText(longName);
+        QCOMPARE(hints->cursorFlashTime(), 0);
+        givenName->setFocus();
+        QTRY_VERIFY(givenName->hasFocus());
+        QCOMPARE(hints->cursorFlashTime(), platform);
+        surname->setFocus();
+        QTRY_VERIFY(surname->hasFocus());
+        QCOMPARE(hints->cursorFlashTime(), 0);
+        surname->setText(QStringLiteral("短い"));
+        QCOMPARE(hints->cursorFlashTime(), platform);
+        surname->setText(longName);
+        QCOMPARE(hints->cursorFlashTime(), 0);
+        QVERIFY(surname->text() == longName);
+        window_.reset();
+        QCOMPARE(hints->cursorFlashTime(), platform);
     }
 
     void frames_data() {
