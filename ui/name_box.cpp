@@ -1,10 +1,13 @@
 // A one-line box for a name that leaves Enter to the input method while a text is composed.
 #include "name_box.h"
 
+#include <QClipboard>
+#include <QDropEvent>
 #include <QFocusEvent>
 #include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QStyleHints>
 
 namespace kokoro::ui {
@@ -20,7 +23,10 @@ bool endsConversion(const QKeyEvent* event) {
 } // namespace
 
 NameBox::NameBox(const QString& text, QWidget* parent) : QLineEdit(text, parent) {
-    connect(this, &QLineEdit::textChanged, this, [this] { updateCursorBlinking(); });
+    connect(this, &QLineEdit::textChanged, this, [this] {
+        prepareForLength(this->text().size());
+        updateCursorBlinking();
+    });
 }
 
 NameBox::~NameBox() {
@@ -29,8 +35,25 @@ NameBox::~NameBox() {
     }
 }
 
+qsizetype NameBox::lengthAfterInserting(qsizetype inserted) const {
+    return text().size() - selectedText().size() + inserted;
+}
+
+void NameBox::prepareForLength(qsizetype length) {
+    const bool unshaped = length > LongTextLength;
+    QFont laidOut = font();
+    const auto strategy = static_cast<int>(laidOut.styleStrategy());
+    const auto noShaping = static_cast<int>(QFont::PreferNoShaping);
+    if (((strategy & noShaping) != 0) == unshaped) {
+        return;
+    }
+    laidOut.setStyleStrategy(
+        static_cast<QFont::StyleStrategy>(unshaped ? strategy | noShaping : strategy & ~noShaping));
+    setFont(laidOut);
+}
+
 void NameBox::updateCursorBlinking() {
-    const bool steady = hasFocus() && text().size() > SteadyCursorLength;
+    const bool steady = hasFocus() && text().size() > LongTextLength;
     if (steady == steadyCursor_) {
         return;
     }
@@ -58,6 +81,7 @@ bool NameBox::event(QEvent* event) {
 }
 
 void NameBox::inputMethodEvent(QInputMethodEvent* event) {
+    prepareForLength(lengthAfterInserting(event->commitString().size()));
     QLineEdit::inputMethodEvent(event);
     // Each event replaces the whole composed text; an empty one ends the composition,
     // whether its text was committed or withdrawn.
@@ -71,6 +95,9 @@ void NameBox::keyPressEvent(QKeyEvent* event) {
     if (composing_ && endsConversion(event)) {
         event->accept();
         return;
+    }
+    if (event->matches(QKeySequence::Paste) && !isReadOnly()) {
+        prepareForLength(lengthAfterInserting(QGuiApplication::clipboard()->text().size()));
     }
     QLineEdit::keyPressEvent(event);
 }
@@ -91,6 +118,13 @@ void NameBox::focusOutEvent(QFocusEvent* event) {
     }
     QLineEdit::focusOutEvent(event);
     updateCursorBlinking();
+}
+
+void NameBox::dropEvent(QDropEvent* event) {
+    if (event->mimeData()->hasText()) {
+        prepareForLength(lengthAfterInserting(event->mimeData()->text().size()));
+    }
+    QLineEdit::dropEvent(event);
 }
 
 } // namespace kokoro::ui

@@ -10,10 +10,15 @@ namespace kokoro::ui {
 // than the box, so neither the window's default and cancel buttons nor a shortcut sees them.
 // Without a composition the box passes them on as a plain line edit does.
 //
-// A name has no length limit, and a line edit measures its whole text each time it paints: at
-// a mebibyte a quarter of a second. While a box whose text is that long has the focus, its
-// cursor stands still instead of blinking, so that the idle program does not repaint it twice
-// a second; the platform's blinking returns when the box loses the focus or the text shortens.
+// A name has no length limit, and a line edit lays out its whole text at every change and
+// measures it whole each time it paints: at a mebibyte, with OpenType shaping, a quarter of a
+// second each. A text that long (over LongTextLength characters) is therefore laid out
+// without shaping wherever its script needs none (kana, kanji, Latin; complex scripts are
+// still shaped), which makes both three to four times faster at the cost of ligatures, kerning
+// and joined emoji; the box switches before it takes in a paste, a drop or a commit that makes
+// the text that long. While such a box has the focus its cursor also stands still instead of
+// blinking, so that the idle program does not repaint it twice a second. Both end when the
+// text shortens again; the blinking also when the box loses the focus.
 class NameBox : public QLineEdit {
     Q_OBJECT
 public:
@@ -22,8 +27,8 @@ public:
     NameBox(const NameBox&) = delete;
     NameBox& operator=(const NameBox&) = delete;
 
-    // A text longer than this keeps the cursor still while the box has the focus.
-    static constexpr qsizetype SteadyCursorLength = 65536;
+    // A text longer than this is laid out without shaping and keeps the cursor still.
+    static constexpr qsizetype LongTextLength = 65536;
 
 protected:
     bool event(QEvent*) override;
@@ -31,9 +36,14 @@ protected:
     void keyPressEvent(QKeyEvent*) override;
     void focusInEvent(QFocusEvent*) override;
     void focusOutEvent(QFocusEvent*) override;
+    void dropEvent(QDropEvent*) override;
 
 private:
     void updateCursorBlinking();
+    // Lays the text out with or without shaping for a text of this length.
+    void prepareForLength(qsizetype length);
+    // The length of the text once the selection is replaced by this many characters.
+    qsizetype lengthAfterInserting(qsizetype inserted) const;
 
     // True while the input method shows a text that it has not committed yet.
     bool composing_ = false;
