@@ -177,7 +177,7 @@ private:
 
 // A name of the given size in UTF-8: a 16-byte piece of kanji and letters, repeated.
 QString nameOf(const char* piece, int mebibytes) {
-    return QString::fromUtf8(piece).repeated(65536 * mebibytes);
+    return QString::fromUtf8(piece).repeated(qsizetype{65536} * mebibytes);
 }
 
 // A line of /proc/self/status in KiB: VmHWM (peak resident) or VmPeak (peak virtual memory).
@@ -188,7 +188,11 @@ qint64 statusKiB(const char* field) {
     }
     for (const QByteArray& line : status.readAll().split('\n')) {
         if (line.startsWith(field)) {
-            return line.mid(qstrlen(field)).trimmed().split(' ').value(0).toLongLong();
+            return line.mid(static_cast<qsizetype>(std::strlen(field)))
+                .trimmed()
+                .split(' ')
+                .value(0)
+                .toLongLong();
         }
     }
     return -1;
@@ -236,12 +240,16 @@ int main(int argc, char** argv) {
     const QString surname = nameOf("奈々篠ABCDEFG", mebibytes);
     const QString givenName = nameOf("権兵衛abcdefg", mebibytes);
     step("before: idle, nothing typed", 1000, [] {});
-    for (const auto& [box, text, name] :
-         {std::tuple{"姓", surname, "paste the surname (Ctrl+V)"},
-          std::tuple{"名", givenName, "paste the given name (Ctrl+V)"}}) {
-        auto* edit = input->findChild<QLineEdit*>(QString::fromUtf8(box));
-        step(name, 1000, [&] {
-            QGuiApplication::clipboard()->setText(text);
+    struct Paste {
+        const char* box;
+        const QString* text;
+        const char* step;
+    };
+    for (const Paste& paste : {Paste{"姓", &surname, "paste the surname (Ctrl+V)"},
+                               Paste{"名", &givenName, "paste the given name (Ctrl+V)"}}) {
+        auto* edit = input->findChild<QLineEdit*>(QString::fromUtf8(paste.box));
+        step(paste.step, 1000, [&] {
+            QGuiApplication::clipboard()->setText(*paste.text);
             edit->setFocus();
             edit->selectAll();
             QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
@@ -299,6 +307,7 @@ int main(int argc, char** argv) {
     std::printf("tooltip shown: %s; Ctrl+C copied the whole texts: %s\n",
                 tooltipShown ? "yes" : "no", copiedWhole ? "yes" : "no");
     std::printf("peak resident memory (VmHWM) %lld KiB, peak virtual memory (VmPeak) %lld KiB\n",
-                statusKiB("VmHWM:"), statusKiB("VmPeak:"));
+                static_cast<long long>(statusKiB("VmHWM:")),
+                static_cast<long long>(statusKiB("VmPeak:")));
     return 0;
 }

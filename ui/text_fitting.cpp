@@ -69,7 +69,7 @@ QString visiblePiece(const QString& text, const QFont& font, int width) {
     // Past the box by a few ems, so that what crosses its edge is drawn as in the whole text.
     const double reach = width + 4.0 * metrics.height();
     for (qsizetype length = WholeTextLength;; length *= 2) {
-        const QString piece = text.left(pieceEnd(text, length));
+        QString piece = text.left(pieceEnd(text, length));
         if (piece.size() == text.size() || length >= LongestPiece ||
             metrics.horizontalAdvance(piece) > reach) {
             return piece;

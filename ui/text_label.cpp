@@ -33,7 +33,8 @@ QRect TextLabel::inkRect() const {
     const QString piece = visiblePiece(text(), font, contentsRect().width());
     const QFontMetrics metrics(font);
     const QRect box = textBox(font);
-    const QRect laidOut = style()->itemTextRect(metrics, box, alignment(), isEnabled(), piece);
+    const QRect laidOut =
+        style()->itemTextRect(metrics, box, static_cast<int>(alignment()), isEnabled(), piece);
     // Ink relative to the baseline, which lies the font's ascent below the line's top.
     return metrics.tightBoundingRect(piece).translated(laidOut.left(),
                                                        laidOut.top() + metrics.ascent());
@@ -58,8 +59,8 @@ void TextLabel::paintEvent(QPaintEvent*) {
     // As a plain-text label draws: aligned and directed by the text's own direction, '&'
     // shown as it is.
     const bool rightToLeft = piece.isRightToLeft();
-    int flags =
-        QStyle::visualAlignment(rightToLeft ? Qt::RightToLeft : Qt::LeftToRight, alignment());
+    int flags = static_cast<int>(
+        QStyle::visualAlignment(rightToLeft ? Qt::RightToLeft : Qt::LeftToRight, alignment()));
     flags |= rightToLeft ? Qt::TextForceRightToLeft : Qt::TextForceLeftToRight;
     style()->drawItemText(&painter, textBox(font), flags, option.palette, isEnabled(), piece,
                           foregroundRole());

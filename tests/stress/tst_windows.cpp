@@ -349,7 +349,7 @@ private slots:
 
         // Each result label keeps its whole text for a screen reader; a clipped one has it as
         // its description too, and a tooltip of a bounded head only.
-        for (std::size_t row = 0; row < std::size(ResultLabels); ++row) {
+        for (qsizetype row = 0; row < shown.size(); ++row) {
             const auto* label = child<QLabel>(result, ResultLabels[row]);
             const QString caption = child<QLabel>(result, ResultCaptions[row])->text();
             QVERIFY2(label->accessibleName() == kokoro::ui::spokenText(caption, shown[row]),
@@ -362,7 +362,7 @@ private slots:
 
         // Ctrl+C copies the five results whole, each after its caption.
         QStringList lines;
-        for (std::size_t row = 0; row < std::size(ResultLabels); ++row) {
+        for (qsizetype row = 0; row < shown.size(); ++row) {
             lines << child<QLabel>(result, ResultCaptions[row])->text() + shown[row];
         }
         result->activateWindow();
