@@ -6,8 +6,9 @@
 namespace kokoro::ui {
 
 // A plain-text label of fixed size. text() and the screen reader's name keep the whole text,
-// however long; painting lays out only the piece that reaches the box's right edge, so that a
-// name of megabytes costs no more to draw than one that just fills the box. The text lies by
+// however long; painting lays out only its start, as far as reaches past the box, so that a
+// name of megabytes costs no more to draw than one that just fills the box (such a start is
+// drawn from the leading edge, whatever the label's alignment). The text lies by
 // its font's em box, and in a font other than the designed ones it is condensed a little
 // where that makes it fit: another CJK font cuts no glyph at the box's edges.
 class TextLabel : public QLabel {
@@ -34,6 +35,9 @@ protected:
 private:
     // The box the text is laid out in: the contents, raised to put the em box at the top.
     QRect textBox(const QFont& font) const;
+    // How the shown piece is aligned: as the label says, but from the leading edge for the
+    // start of a text too long to lay out whole.
+    Qt::Alignment pieceAlignment(const QString& piece) const;
 };
 
 } // namespace kokoro::ui

@@ -11,8 +11,10 @@ using kokoro::ui::TextLabel;
 namespace {
 
 // A label of the result window's size and font, with the given text set as the windows set it.
-std::unique_ptr<TextLabel> resultLabel(const QString& text) {
+std::unique_ptr<TextLabel> resultLabel(const QString& text,
+                                       Qt::Alignment alignment = Qt::AlignLeft) {
     auto label = std::make_unique<TextLabel>();
+    label->setAlignment(alignment | Qt::AlignTop);
     label->resize(353, 25);
     label->setFont(kokoro::ui::makeFont({kokoro::ui::Mincho, 14.25, true}));
     kokoro::ui::setLabelText(label.get(), text);
@@ -37,17 +39,21 @@ private slots:
     void longTexts_data() {
         QTest::addColumn<QString>("piece");
         QTest::addColumn<int>("repeats");
-        QTest::newRow("kanji and letters, 1 MiB") << "奈々篠ABCDEFG" << 65536;
-        QTest::newRow("one word of letters") << "x" << 200000;
-        QTest::newRow("emoji, surrogate pairs") << "😀👍🏽" << 50000;
-        QTest::newRow("markup and ampersands") << "<b>&amp;</b>&" << 20000;
+        QTest::addColumn<Qt::Alignment>("alignment");
+        QTest::newRow("kanji and letters, 1 MiB") << "奈々篠ABCDEFG" << 65536 << Qt::Alignment();
+        QTest::newRow("one word of letters") << "x" << 200000 << Qt::Alignment();
+        QTest::newRow("emoji, surrogate pairs") << "😀👍🏽" << 50000 << Qt::Alignment();
+        QTest::newRow("markup and ampersands") << "<b>&amp;</b>&" << 20000 << Qt::Alignment();
+        QTest::newRow("centred") << "奈々篠ABCDEFG" << 65536 << Qt::Alignment(Qt::AlignHCenter);
     }
-    // A label holds a long text whole and paints exactly what a label of its start paints.
+    // A label holds a long text whole and paints exactly what a left-aligned label of its start
+    // paints, whatever its own alignment.
     void longTexts() {
         QFETCH(QString, piece);
         QFETCH(int, repeats);
+        QFETCH(Qt::Alignment, alignment);
         const QString text = piece.repeated(repeats);
-        const auto whole = resultLabel(text);
+        const auto whole = resultLabel(text, alignment);
         QVERIFY(whole->text() == text);
         QVERIFY(whole->accessibleName() == text);
         QVERIFY(whole->accessibleDescription() == text);
