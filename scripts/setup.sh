@@ -12,6 +12,8 @@ packages=(
     # run: platform plugins, Qt's Japanese translation, the fonts
     qt6-qpa-plugins qt6-translations-l10n
     fonts-ipafont-mincho fonts-ipafont-gothic
+    # tests: another CJK font than the designed ones (the windows with only Noto CJK visible)
+    fonts-noto-cjk
     # tests: a virtual display with a window manager, window tools, pictures
     xvfb xauth openbox xdotool x11-utils imagemagick poppler-utils
     # tests: a screen reader's view over AT-SPI, on a session bus of its own

@@ -4,12 +4,15 @@
 #include "name_box.h"
 #include "option_button.h"
 #include "text_conversion.h"
+#include "text_fitting.h"
 
 #include <QCloseEvent>
 #include <QGroupBox>
 #include <QIcon>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 
 #include <limits>
 
@@ -117,6 +120,17 @@ QLineEdit* addTextBox(QWidget* parent, const TextBoxRow& row) {
     return box;
 }
 
+// An option's caption, in a font other than the designed ones, is condensed to fit beside its
+// indicator, as a label's text is.
+void fitCaption(QRadioButton* button) {
+    QStyleOptionButton option;
+    option.initFrom(button);
+    option.text = button->text();
+    const int width =
+        button->style()->subElementRect(QStyle::SE_RadioButtonContents, &option, button).width();
+    button->setFont(fittedFont(button->font(), button->text(), width));
+}
+
 // Tab enters a group at its selected option, as on the platform this design comes from:
 // only the selected option takes the focus by Tab, the others by click or arrow keys.
 void keepTabOnSelected(const QList<QRadioButton*>& options) {
@@ -144,6 +158,7 @@ QList<QRadioButton*> addOptionGroup(QWidget* parent, const OptionGroupRow& row) 
         button->setProperty("index", index);
         button->setGeometry(twipsRect(120, 240 + 240 * index, option.width, row.optionHeight));
         button->setFont(makeFont(row.optionFont));
+        fitCaption(button);
         setBackground(button, Cream);
         button->setChecked(index == 0);
         options.append(button);

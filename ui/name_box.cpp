@@ -1,9 +1,14 @@
 // A one-line box for a name that leaves Enter to the input method while a text is composed.
 #include "name_box.h"
 
+#include <QClipboard>
+#include <QDropEvent>
 #include <QFocusEvent>
+#include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QMimeData>
+#include <QStyleHints>
 
 namespace kokoro::ui {
 
@@ -17,6 +22,53 @@ bool endsConversion(const QKeyEvent* event) {
 
 } // namespace
 
+NameBox::NameBox(const QString& text, QWidget* parent) : QLineEdit(text, parent) {
+    connect(this, &QLineEdit::textChanged, this, [this] {
+        prepareForLength(this->text().size());
+        updateCursorBlinking();
+    });
+}
+
+NameBox::~NameBox() {
+    if (steadyCursor_) {
+        QGuiApplication::styleHints()->setCursorFlashTime(platformFlashTime_);
+    }
+}
+
+qsizetype NameBox::lengthAfterInserting(qsizetype inserted) const {
+    return text().size() - selectedText().size() + inserted;
+}
+
+void NameBox::prepareForLength(qsizetype length) {
+    const bool unshaped = length > LongTextLength;
+    QFont laidOut = font();
+    const auto strategy = static_cast<int>(laidOut.styleStrategy());
+    const auto noShaping = static_cast<int>(QFont::PreferNoShaping);
+    if (((strategy & noShaping) != 0) == unshaped) {
+        return;
+    }
+    laidOut.setStyleStrategy(
+        static_cast<QFont::StyleStrategy>(unshaped ? strategy | noShaping : strategy & ~noShaping));
+    setFont(laidOut);
+}
+
+void NameBox::updateCursorBlinking() {
+    const bool steady = hasFocus() && text().size() > LongTextLength;
+    if (steady == steadyCursor_) {
+        return;
+    }
+    steadyCursor_ = steady;
+    // The line edit takes its blinking from the application's flash time, and a time of 0
+    // shows the cursor steadily; only the box with the focus blinks, so no other box notices.
+    QStyleHints* hints = QGuiApplication::styleHints();
+    if (steady) {
+        platformFlashTime_ = hints->cursorFlashTime();
+        hints->setCursorFlashTime(0);
+    } else {
+        hints->setCursorFlashTime(platformFlashTime_);
+    }
+}
+
 bool NameBox::event(QEvent* event) {
     // Accepting the override keeps a shortcut bound to these keys from taking them
     // mid-conversion; the key press then comes to keyPressEvent below.
@@ -29,6 +81,7 @@ bool NameBox::event(QEvent* event) {
 }
 
 void NameBox::inputMethodEvent(QInputMethodEvent* event) {
+    prepareForLength(lengthAfterInserting(event->commitString().size()));
     QLineEdit::inputMethodEvent(event);
     // Each event replaces the whole composed text; an empty one ends the composition,
     // whether its text was committed or withdrawn.
@@ -43,7 +96,16 @@ void NameBox::keyPressEvent(QKeyEvent* event) {
         event->accept();
         return;
     }
+    if (event->matches(QKeySequence::Paste) && !isReadOnly()) {
+        prepareForLength(lengthAfterInserting(QGuiApplication::clipboard()->text().size()));
+    }
     QLineEdit::keyPressEvent(event);
+}
+
+void NameBox::focusInEvent(QFocusEvent* event) {
+    // Before the line edit starts its blinking, which reads the flash time once.
+    updateCursorBlinking();
+    QLineEdit::focusInEvent(event);
 }
 
 void NameBox::focusOutEvent(QFocusEvent* event) {
@@ -55,6 +117,14 @@ void NameBox::focusOutEvent(QFocusEvent* event) {
         composing_ = false;
     }
     QLineEdit::focusOutEvent(event);
+    updateCursorBlinking();
+}
+
+void NameBox::dropEvent(QDropEvent* event) {
+    if (event->mimeData()->hasText()) {
+        prepareForLength(lengthAfterInserting(event->mimeData()->text().size()));
+    }
+    QLineEdit::dropEvent(event);
 }
 
 } // namespace kokoro::ui

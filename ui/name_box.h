@@ -9,20 +9,47 @@ namespace kokoro::ui {
 // while the box shows a composed text that is not yet committed, these keys go no further
 // than the box, so neither the window's default and cancel buttons nor a shortcut sees them.
 // Without a composition the box passes them on as a plain line edit does.
+//
+// A name has no length limit, and a line edit lays out its whole text at every change and
+// measures it whole each time it paints: at a mebibyte, with OpenType shaping, a quarter of a
+// second each. A text that long (over LongTextLength characters) is therefore laid out
+// without shaping wherever its script needs none (kana, kanji, Latin; complex scripts are
+// still shaped), which makes both three to four times faster at the cost of ligatures, kerning
+// and joined emoji; the box switches before it takes in a paste, a drop or a commit that makes
+// the text that long. While such a box has the focus its cursor also stands still instead of
+// blinking, so that the idle program does not repaint it twice a second. Both end when the
+// text shortens again; the blinking also when the box loses the focus.
 class NameBox : public QLineEdit {
     Q_OBJECT
 public:
-    using QLineEdit::QLineEdit;
+    NameBox(const QString& text, QWidget* parent);
+    ~NameBox() override;
+    NameBox(const NameBox&) = delete;
+    NameBox& operator=(const NameBox&) = delete;
+
+    // A text longer than this is laid out without shaping and keeps the cursor still.
+    static constexpr qsizetype LongTextLength = 65536;
 
 protected:
     bool event(QEvent*) override;
     void inputMethodEvent(QInputMethodEvent*) override;
     void keyPressEvent(QKeyEvent*) override;
+    void focusInEvent(QFocusEvent*) override;
     void focusOutEvent(QFocusEvent*) override;
+    void dropEvent(QDropEvent*) override;
 
 private:
+    void updateCursorBlinking();
+    // Lays the text out with or without shaping for a text of this length.
+    void prepareForLength(qsizetype length);
+    // The length of the text once the selection is replaced by this many characters.
+    qsizetype lengthAfterInserting(qsizetype inserted) const;
+
     // True while the input method shows a text that it has not committed yet.
     bool composing_ = false;
+    // True while this box has stopped the cursor's blinking; the platform's flash time then.
+    bool steadyCursor_ = false;
+    int platformFlashTime_ = 0;
 };
 
 } // namespace kokoro::ui

@@ -3,6 +3,8 @@
 
 #include "pixel_art_icon_engine.h"
 #include "portrait_file.h"
+#include "text_fitting.h"
+#include "text_label.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -124,9 +126,8 @@ static void setTextColour(QWidget* widget, QRgb colour) {
 }
 
 QLabel* addLabel(QWidget* parent, const LabelRow& row) {
-    auto* label = new QLabel(parent);
+    auto* label = new TextLabel(parent);
     label->setObjectName(QString::fromUtf8(row.name));
-    label->setTextFormat(Qt::PlainText);
     label->setAlignment(row.alignment | Qt::AlignTop);
     label->setGeometry(twipsRect(row.left, row.top, row.width, row.height));
     label->setFont(makeFont(row.font));
@@ -142,14 +143,28 @@ QLabel* addLabel(QWidget* parent, const LabelRow& row) {
 void setLabelText(QLabel* label, const QString& text) {
     label->setText(text);
     label->setAccessibleName(text);
-    const bool clipped =
-        QFontMetrics(label->font()).horizontalAdvance(text) > label->contentsRect().width();
-    // Tooltips read rich text; escaping keeps the user's text exactly as typed.
-    label->setToolTip(
-        clipped ? QStringLiteral("<p style='white-space:pre-wrap'>%1</p>").arg(text.toHtmlEscaped())
-                : QString());
+    const auto* textLabel = qobject_cast<const TextLabel*>(label);
+    const bool clipped = textLabel
+                             ? textLabel->isClipped()
+                             : reachesPast(text, label->font(), label->contentsRect().width());
+    // Tooltips read rich text; escaping keeps the user's text exactly as typed. A tooltip
+    // shows at most the head of a long text, which stays whole in the label for copying.
+    label->setToolTip(clipped ? QStringLiteral("<p style='white-space:pre-wrap'>%1</p>")
+                                    .arg(tooltipHead(text).toHtmlEscaped())
+                              : QString());
     // A screen reader would read the tooltip's markup as the description; it gets the text.
     label->setAccessibleDescription(clipped ? text : QString());
+}
+
+QString tooltipHead(const QString& text) {
+    if (text.size() <= TooltipLength) {
+        return text;
+    }
+    qsizetype length = TooltipLength;
+    if (text.at(length - 1).isHighSurrogate()) {
+        --length;
+    }
+    return text.left(length) + u'…';
 }
 
 QString spokenCaption(const QString& caption) {

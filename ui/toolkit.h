@@ -68,9 +68,16 @@ struct LabelRow {
 };
 QLabel* addLabel(QWidget* parent, const LabelRow&);
 
-// Shows a text exactly as given; a text wider than the label gets the whole text as a tooltip.
-// A screen reader reads the text as the label's name, and a clipped one also as its description.
+// Shows a text exactly as given; a text wider than the label gets it as a tooltip (its head, if
+// long). A screen reader reads the whole text as the label's name, and a clipped one also as
+// its description.
 void setLabelText(QLabel*, const QString& text);
+
+// The most characters of a text that a tooltip shows: a window's worth of lines.
+inline constexpr qsizetype TooltipLength = 1000;
+
+// A text as a tooltip shows it: whole, or its first TooltipLength characters and "…".
+QString tooltipHead(const QString& text);
 
 // A caption as a screen reader should say it: without its access-key mark, its leading
 // bullet and its closing colon, which would be read out as symbols.

@@ -74,6 +74,8 @@ constexpr qint64 AllowedGrowth = qint64{2} * 1024 * 1024;
 constexpr int WarmUp = 200;
 
 constexpr const char* ResultLabels[] = {"本名", "あだ名", "必殺技", "コードネーム", "名言"};
+constexpr const char* ResultCaptions[] = {"Label1", "Label2", "Label3", "Label4", "Label5"};
+constexpr const char* CardLabels[] = {"コードネーム", "名前", "ニックネーム", "技能", "名言"};
 
 // The card's five lines as the card shows them for the texts of a result window.
 QStringList cardLinesFor(const QStringList& shown) {
@@ -83,7 +85,7 @@ QStringList cardLinesFor(const QStringList& shown) {
 
 QStringList cardLines(const IdCardWindow* card) {
     QStringList lines;
-    for (const char* name : {"コードネーム", "名前", "ニックネーム", "技能", "名言"}) {
+    for (const char* name : CardLabels) {
         lines << child<QLabel>(card, name)->text();
     }
     return lines;
@@ -299,7 +301,8 @@ private slots:
     }
 
     // Names of 1 MiB each, pasted into 姓 and 名, come out whole in every result text that
-    // holds them and on the card, and events still run afterwards.
+    // holds them, in the screen reader's names, in what Ctrl+C copies and on the card, and
+    // events still run afterwards.
     void mebibyteNamesPasted() {
         const QString surnameText = mebibyteName("奈々篠ABCDEFG");
         const QString givenText = mebibyteName("権兵衛abcdefg");
@@ -329,16 +332,55 @@ private slots:
                      ResultLabels[index]);
         }
 
-        issue();
-        QVERIFY(program_->cardWindow());
-        QVERIFY(cardLines(program_->cardWindow()) == cardLinesFor(shown));
+        // Each result label keeps its whole text for a screen reader; a clipped one has it as
+        // its description too, and a tooltip of a bounded head only.
+        for (qsizetype row = 0; row < shown.size(); ++row) {
+            const auto* label = child<QLabel>(result, ResultLabels[row]);
+            const QString caption = child<QLabel>(result, ResultCaptions[row])->text();
+            QVERIFY2(label->accessibleName() == kokoro::ui::spokenText(caption, shown[row]),
+                     ResultLabels[row]);
+            QVERIFY2(label->accessibleDescription() == shown[row], ResultLabels[row]);
+            QVERIFY2(label->toolTip().size() < 6 * kokoro::ui::TooltipLength + 64,
+                     ResultLabels[row]);
+            QVERIFY2(label->toolTip().contains(shown[row].left(100)), ResultLabels[row]);
+        }
 
-        // The windows repaint with the huge texts and the program still answers.
+        // Ctrl+C copies the five results whole, each after its caption.
+        QStringList lines;
+        for (qsizetype row = 0; row < shown.size(); ++row) {
+            lines << child<QLabel>(result, ResultCaptions[row])->text() + shown[row];
+        }
+        result->activateWindow();
+        QGuiApplication::clipboard()->clear();
+        QTest::keyClick(result, Qt::Key_C, Qt::ControlModifier);
+        QVERIFY(QGuiApplication::clipboard()->text() == lines.join(u'\n'));
+
+        issue();
+        IdCardWindow* card = program_->cardWindow();
+        QVERIFY(card);
+        const QStringList lineTexts = cardLinesFor(shown);
+        QVERIFY(cardLines(card) == lineTexts);
+        // A card line is read as its prefix's word and the whole text after the prefix.
+        const QStringList spokenPrefixes = {"CodeName", "Name", "Nickname", "Skill", "Wise saying"};
+        const QList<int> shownRows = {3, 0, 1, 2, 4};
+        for (int line = 0; line < spokenPrefixes.size(); ++line) {
+            const auto* label = child<QLabel>(card, CardLabels[line]);
+            QVERIFY2(label->accessibleName() ==
+                         spokenPrefixes[line] + u' ' + shown[shownRows[line]],
+                     CardLabels[line]);
+        }
+
+        // The windows paint with the huge texts and the program still answers.
+        QVERIFY(!result->grab().isNull());
+        QVERIFY(!card->grab().isNull());
         bool answered = false;
         QTimer::singleShot(0, this, [&answered] { answered = true; });
         QTRY_VERIFY(answered);
         QVERIFY(result->isVisible());
-        QVERIFY(program_->cardWindow()->isVisible());
+        QVERIFY(card->isVisible());
+        // The names are still whole in their boxes.
+        QVERIFY(surname()->text() == surnameText);
+        QVERIFY(givenName()->text() == givenText);
     }
 };
 

@@ -2,13 +2,16 @@
 #include "input_window.h"
 #include "window_test_support.h"
 
+#include <QClipboard>
 #include <QFontInfo>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
+#include <QStyleHints>
 
 #include <limits>
 #include <memory>
@@ -17,6 +20,18 @@ using kokoro::Gender;
 using kokoro::Leaning;
 using kokoro::Temperament;
 using kokoro::ui::InputWindow;
+
+// Notes the length of a line edit's text when its font changes.
+class FontChangeWatch : public QObject {
+public:
+    qsizetype lengthAtChange = -1;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::FontChange) {
+            lengthAtChange = static_cast<QLineEdit*>(watched)->text().size();
+        }
+        return false;
+    }
+};
 
 class InputWindowTest : public QObject {
     Q_OBJECT
@@ -184,6 +199,57 @@ private slots:
         QCOMPARE(box->font().pointSizeF(), 12.0);
         QVERIFY(!box->font().bold());
         QCOMPARE(box->maxLength(), std::numeric_limits<int>::max());
+    }
+
+    // A name box whose text is too long to lay out and paint at OpenType's pace is laid out
+    // without shaping, already when a paste brings such a text in, and holds its cursor still
+    // while it has the focus; shaping and the platform's blinking return when the text
+    // shortens, the blinking also when the focus leaves or the window goes, and the text
+    // itself is never touched.
+    void longNameLaidOutCheaply() {
+        QStyleHints* hints = QGuiApplication::styleHints();
+        const int platform = hints->cursorFlashTime();
+        QVERIFY(platform > 0);
+        auto* surname = child<QLineEdit>(window_.get(), "姓");
+        auto* givenName = child<QLineEdit>(window_.get(), "名");
+        const QString longName = QStringLiteral("奈々篠").repeated(30000);
+        auto unshaped = [](const QLineEdit* box) {
+            return (box->font().styleStrategy() & QFont::PreferNoShaping) != 0;
+        };
+        QVERIFY(!unshaped(surname));
+
+        surname->setFocus();
+        QTRY_VERIFY(surname->hasFocus());
+        FontChangeWatch watch;
+        surname->installEventFilter(&watch);
+        QGuiApplication::clipboard()->setText(longName);
+        surname->selectAll();
+        pressOnFocus(Qt::Key_V, Qt::ControlModifier);
+        surname->removeEventFilter(&watch);
+        QVERIFY(surname->text() == longName);
+        QVERIFY(unshaped(surname));
+        // The font changed while the box still held its short text.
+        QCOMPARE(watch.lengthAtChange, qsizetype{3});
+        QCOMPARE(hints->cursorFlashTime(), 0);
+        QCOMPARE(surname->font().family(), QStringLiteral("ＭＳ Ｐゴシック"));
+        QCOMPARE(surname->font().pointSizeF(), 12.0);
+
+        givenName->setFocus();
+        QTRY_VERIFY(givenName->hasFocus());
+        QCOMPARE(hints->cursorFlashTime(), platform);
+        QVERIFY(unshaped(surname));
+        QVERIFY(!unshaped(givenName));
+        surname->setFocus();
+        QTRY_VERIFY(surname->hasFocus());
+        QCOMPARE(hints->cursorFlashTime(), 0);
+        surname->setText(QStringLiteral("短い"));
+        QCOMPARE(hints->cursorFlashTime(), platform);
+        QVERIFY(!unshaped(surname));
+        surname->setText(longName);
+        QCOMPARE(hints->cursorFlashTime(), 0);
+        QVERIFY(surname->text() == longName);
+        window_.reset();
+        QCOMPARE(hints->cursorFlashTime(), platform);
     }
 
     void frames_data() {
