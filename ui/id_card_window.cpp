@@ -16,47 +16,71 @@
 #include <QMenu>
 #include <QPixmap>
 
+#include <iterator>
+
 namespace kokoro::ui {
 
 namespace {
 
 constexpr FontStyle LineFont{Mincho, 9, false};
 
-// Listed from the back of the card to the front, so that later controls lie on top.
-constexpr LabelRow Labels[] = {
-    {"コードネーム",
-     "CodeName：ダッシュ奈々篠イカール999999999",
-     0,
-     0,
-     5535,
-     255,
-     {Mincho, 12, false},
-     qRgb(255, 192, 192)},
-    {"名前", "●Name：奈々篠権兵衛", 1440, 240, 4095, 255, LineFont, qRgb(255, 224, 192)},
-    {"ニックネーム", "●Nickname：デューク奈々篠", 1440, 480, 4095, 255, LineFont,
-     qRgb(255, 255, 192)},
-    {"技能", "●Skill：怒りの権兵衛パンチ", 1440, 720, 4095, 255, LineFont, qRgb(192, 255, 192)},
-    {"名言", "●Wise saying：奈々篠の上にも三年", 1440, 960, 4095, 375, LineFont,
-     qRgb(192, 255, 255)},
-    {"性別", "MAN", 1440, 1320, 1215, 375, {Mincho, 14.25, true}, qRgb(192, 192, 255)},
-};
-
-constexpr ButtonRow PrintButton{"印刷", "印刷(&P)", 4320,        1320,
-                                1095,   375,        FontStyle{}, qRgb(255, 255, 192)};
-
-// Each card line is its prefix followed directly by the text of one result label.
+// Each card line is its prefix followed directly by one text of the results.
 struct CardLine {
-    const char* label;
+    LabelRow label;
     const char16_t* prefix;
     std::u16string kokoro::Diagnosis::*text;
 };
+// From the back of the card to the front, so that later lines lie on top.
 constexpr CardLine CardLines[] = {
-    {"コードネーム", u"CodeName：", &kokoro::Diagnosis::codeName},
-    {"名前", u"●Name：", &kokoro::Diagnosis::fullName},
-    {"ニックネーム", u"●Nickname：", &kokoro::Diagnosis::nickname},
-    {"技能", u"●Skill：", &kokoro::Diagnosis::specialMove},
-    {"名言", u"●Wise saying：", &kokoro::Diagnosis::saying},
+    {{.name = "コードネーム",
+      .text = "CodeName：ダッシュ奈々篠イカール999999999",
+      .place = {0, 0, 5535, 255},
+      .font = {Mincho, 12, false},
+      .colour = qRgb(255, 192, 192)},
+     u"CodeName：",
+     &kokoro::Diagnosis::codeName},
+    {{.name = "名前",
+      .text = "●Name：奈々篠権兵衛",
+      .place = {1440, 240, 4095, 255},
+      .font = LineFont,
+      .colour = qRgb(255, 224, 192)},
+     u"●Name：",
+     &kokoro::Diagnosis::fullName},
+    {{.name = "ニックネーム",
+      .text = "●Nickname：デューク奈々篠",
+      .place = {1440, 480, 4095, 255},
+      .font = LineFont,
+      .colour = qRgb(255, 255, 192)},
+     u"●Nickname：",
+     &kokoro::Diagnosis::nickname},
+    {{.name = "技能",
+      .text = "●Skill：怒りの権兵衛パンチ",
+      .place = {1440, 720, 4095, 255},
+      .font = LineFont,
+      .colour = qRgb(192, 255, 192)},
+     u"●Skill：",
+     &kokoro::Diagnosis::specialMove},
+    {{.name = "名言",
+      .text = "●Wise saying：奈々篠の上にも三年",
+      .place = {1440, 960, 4095, 375},
+      .font = LineFont,
+      .colour = qRgb(192, 255, 255)},
+     u"●Wise saying：",
+     &kokoro::Diagnosis::saying},
 };
+// The line whose text names the card's file when it is saved.
+constexpr std::size_t CodeNameLine = 0;
+
+constexpr LabelRow GenderLabel{.name = "性別",
+                               .text = "MAN",
+                               .place = {1440, 1320, 1215, 375},
+                               .font = {Mincho, 14.25, true},
+                               .colour = qRgb(192, 192, 255)};
+
+constexpr ButtonRow PrintButton{.name = "印刷",
+                                .caption = "印刷(&P)",
+                                .place = {4320, 1320, 1095, 375},
+                                .background = qRgb(255, 255, 192)};
 
 // The gender's text, its portrait file and what a screen reader says the portrait shows.
 struct GenderRow {
@@ -90,8 +114,6 @@ void nameCardLine(QLabel* label, const CardLine& line) {
 void nameGender(QLabel* label) {
     label->setAccessibleName(spokenText(QStringLiteral("性別"), label->text()));
 }
-
-const QString CodeNamePrefix = QStringLiteral("CodeName：");
 
 bool isMenuKey(const QKeyEvent* event) {
     const auto modifiers = event->modifiers() & ~Qt::KeypadModifier;
@@ -128,16 +150,15 @@ IdCardWindow::IdCardWindow()
     edge.setColor(QPalette::Light, QColor(255, 255, 255));
     edge.setColor(QPalette::Dark, QColor(128, 128, 128));
     face_->setPalette(edge);
-    face_->setGeometry(twipsRect(120, 240, 1275, 1515));
+    face_->setGeometry(twipsRect({120, 240, 1275, 1515}));
     loadPicture(face_, DefaultPortrait);
 
-    for (const LabelRow& row : Labels) {
-        addLabel(this, row);
+    for (std::size_t line = 0; line < std::size(CardLines); ++line) {
+        lines_[line] = addLabel(this, CardLines[line].label);
+        nameCardLine(lines_[line], CardLines[line]);
     }
-    for (const CardLine& line : CardLines) {
-        nameCardLine(findChild<QLabel*>(QString::fromUtf8(line.label)), line);
-    }
-    nameGender(findChild<QLabel*>(QStringLiteral("性別")));
+    gender_ = addLabel(this, GenderLabel);
+    nameGender(gender_);
     print_ = addButton(this, PrintButton);
     print_->setFocus();
     connect(print_, &QPushButton::clicked, this, guarded(this, [this] { printCard(); }));
@@ -153,15 +174,14 @@ QByteArray IdCardWindow::nativePortraitPath(std::optional<kokoro::Gender> gender
 }
 
 void IdCardWindow::fill(const kokoro::Diagnosis& shown, std::optional<kokoro::Gender> gender) {
-    for (const CardLine& line : CardLines) {
-        auto* label = findChild<QLabel*>(QString::fromUtf8(line.label));
-        setLabelText(label, toQString(line.prefix) + toQString(shown.*line.text));
-        nameCardLine(label, line);
+    for (std::size_t line = 0; line < std::size(CardLines); ++line) {
+        const CardLine& row = CardLines[line];
+        setLabelText(lines_[line], toQString(row.prefix) + toQString(shown.*row.text));
+        nameCardLine(lines_[line], row);
     }
     const GenderRow row = genderRow(gender);
-    auto* genderLabel = findChild<QLabel*>(QStringLiteral("性別"));
-    setLabelText(genderLabel, toQString(row.text));
-    nameGender(genderLabel);
+    setLabelText(gender_, toQString(row.text));
+    nameGender(gender_);
 
     // The file is read at every issue: the user may have put another picture in its place.
     if (loadPictureFile(face_, nativePortraitPath(gender))) {
@@ -238,9 +258,10 @@ void IdCardWindow::copyCard() {
 }
 
 void IdCardWindow::saveCard() {
-    QString codeName = findChild<QLabel*>(QStringLiteral("コードネーム"))->text();
-    if (codeName.startsWith(CodeNamePrefix)) {
-        codeName.remove(0, CodeNamePrefix.size());
+    QString codeName = lines_[CodeNameLine]->text();
+    const QString prefix = toQString(CardLines[CodeNameLine].prefix);
+    if (codeName.startsWith(prefix)) {
+        codeName.remove(0, prefix.size());
     }
     const std::optional<CardFileTarget> target = saveDialog_(this, suggestedCardFile(codeName));
     if (!target) {

@@ -6,6 +6,7 @@
 #include "print_outcome.h"
 #include "toolkit.h"
 
+#include <array>
 #include <functional>
 #include <optional>
 
@@ -61,6 +62,9 @@ private:
 
     QPushButton* print_;
     QLabel* face_;
+    // The five lines of the results, from the code name down, and the gender.
+    std::array<QLabel*, 5> lines_{};
+    QLabel* gender_ = nullptr;
     Printer printer_;
     SaveDialog saveDialog_;
     bool menuOpen_ = false;

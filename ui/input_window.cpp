@@ -6,6 +6,7 @@
 #include "text_conversion.h"
 #include "text_fitting.h"
 
+#include <QButtonGroup>
 #include <QCloseEvent>
 #include <QGroupBox>
 #include <QIcon>
@@ -14,6 +15,8 @@
 #include <QStyle>
 #include <QStyleOptionButton>
 
+#include <array>
+#include <iterator>
 #include <limits>
 
 namespace kokoro::ui {
@@ -27,37 +30,70 @@ constexpr FontStyle MinchoTitle{Mincho, 36, true};
 
 constexpr const char* Caption = "ココロミトオス( ^ _ ^ ) ( ` _ ' ) ( ; _ ; ) ★彡";
 
-// Labels from the back of the window to the front, so that later ones lie on top.
-constexpr LabelRow Labels[] = {
-    {"タイトル影", "ココロミトオス", 120, 120, 4215, 735, MinchoTitle, qRgb(128, 128, 128),
-     Qt::AlignHCenter},
-    {"タイトル", "ココロミトオス", 50, 50, 4215, 735, MinchoTitle, qRgb(0, 0, 0), Qt::AlignHCenter},
-    {"説明文", "あなたの性質、お教えします！質問に答えてネ！", 0, 840, 5535, 255, GothicRegular,
-     PlatformColour, Qt::AlignHCenter},
-    {"Label1", "あなたの姓：", 120, 1320, 1335, 255, GothicRegular, PlatformColour},
-    {"Label2", "あなたの名：", 120, 1800, 1335, 255, GothicRegular, PlatformColour},
-};
+// The title and its shadow, and the line under them.
+constexpr LabelRow TitleShadow{.name = "タイトル影",
+                               .text = "ココロミトオス",
+                               .place = {120, 120, 4215, 735},
+                               .font = MinchoTitle,
+                               .colour = qRgb(128, 128, 128),
+                               .alignment = Qt::AlignHCenter};
+constexpr LabelRow Title{.name = "タイトル",
+                         .text = "ココロミトオス",
+                         .place = {50, 50, 4215, 735},
+                         .font = MinchoTitle,
+                         .colour = qRgb(0, 0, 0),
+                         .alignment = Qt::AlignHCenter};
+constexpr LabelRow Explanation{.name = "説明文",
+                               .text = "あなたの性質、お教えします！質問に答えてネ！",
+                               .place = {0, 840, 5535, 255},
+                               .font = GothicRegular,
+                               .alignment = Qt::AlignHCenter};
 
-constexpr ButtonRow DiagnoseButton{
-    "診断", "診断", 4560, 1320, 735, 1335, {Mincho, 18, true}, qRgb(255, 192, 192)};
-constexpr ButtonRow QuitButton{
-    "終了", "終了", 4560, 2640, 735, 1335, {Mincho, 18, true}, qRgb(192, 192, 255)};
+constexpr ButtonRow DiagnoseButton{.name = "診断",
+                                   .caption = "診断",
+                                   .place = {4560, 1320, 735, 1335},
+                                   .font = {Mincho, 18, true},
+                                   .background = qRgb(255, 192, 192)};
+constexpr ButtonRow QuitButton{.name = "終了",
+                               .caption = "終了",
+                               .place = {4560, 2640, 735, 1335},
+                               .font = {Mincho, 18, true},
+                               .background = qRgb(192, 192, 255)};
 
-// A name box, and the label whose caption a screen reader reads as the box's name.
-struct TextBoxRow {
+// A name box, the label whose caption a screen reader reads as the box's name, and the name
+// of the profile that the box holds.
+struct NameBoxRow {
+    LabelRow caption;
     const char* name;
     const char* text;
-    int left, top, width, height;
-    const char* captionLabel;
+    TwipsRect place;
+    std::u16string kokoro::Profile::*profileName;
 };
-constexpr TextBoxRow SurnameBox{"姓", "奈々篠", 1440, 1320, 1575, 360, "Label1"};
-constexpr TextBoxRow GivenNameBox{"名", "権兵衛", 1440, 1800, 1575, 360, "Label2"};
+constexpr NameBoxRow NameBoxes[] = {
+    {{.name = "Label1",
+      .text = "あなたの姓：",
+      .place = {120, 1320, 1335, 255},
+      .font = GothicRegular},
+     "姓",
+     "奈々篠",
+     {1440, 1320, 1575, 360},
+     &kokoro::Profile::surname},
+    {{.name = "Label2",
+      .text = "あなたの名：",
+      .place = {120, 1800, 1335, 255},
+      .font = GothicRegular},
+     "名",
+     "権兵衛",
+     {1440, 1800, 1575, 360},
+     &kokoro::Profile::givenName},
+};
 
-// An option group: its frame, and its options at 240 twips apart inside it.
+// An option group: its frame, and its options at 240 twips apart inside it, whose indexes are
+// the values of the group's choice.
 struct OptionGroupRow {
     const char* frameName;
     const char* frameCaption;
-    int left, top, width, height;
+    TwipsRect place;
     const char* optionName;
     int optionHeight;
     FontStyle optionFont;
@@ -69,51 +105,42 @@ struct OptionGroupRow {
     int optionCount;
 };
 
-constexpr OptionGroupRow GenderGroup{"Frame1",
-                                     "性別",
-                                     3120,
-                                     1200,
-                                     1335,
-                                     1095,
-                                     "性別",
-                                     300,
-                                     {Gothic, 12, true},
-                                     {{"おとこ", 1095}, {"おかま", 1095}, {"おんな", 1095}},
-                                     3};
-constexpr OptionGroupRow LeaningGroup{"Frame2",
-                                      "何系？",
-                                      120,
-                                      2400,
-                                      2895,
-                                      1575,
-                                      "何系",
-                                      255,
-                                      DefaultFont,
-                                      {{"どちらかといえば運動系", 2175},
-                                       {"どちらかといえば知識系", 2175},
-                                       {"どちらかといえば御笑い系", 2295},
-                                       {"どちらかといえば金持ち系", 2295},
-                                       {"どちらかといえばジャニーズ系", 2655}},
-                                      5};
+constexpr OptionGroupRow GenderGroup{
+    .frameName = "Frame1",
+    .frameCaption = "性別",
+    .place = {3120, 1200, 1335, 1095},
+    .optionName = "性別",
+    .optionHeight = 300,
+    .optionFont = {Gothic, 12, true},
+    .options = {{"おとこ", 1095}, {"おかま", 1095}, {"おんな", 1095}},
+    .optionCount = 3};
+constexpr OptionGroupRow LeaningGroup{.frameName = "Frame2",
+                                      .frameCaption = "何系？",
+                                      .place = {120, 2400, 2895, 1575},
+                                      .optionName = "何系",
+                                      .optionHeight = 255,
+                                      .optionFont = DefaultFont,
+                                      .options = {{"どちらかといえば運動系", 2175},
+                                                  {"どちらかといえば知識系", 2175},
+                                                  {"どちらかといえば御笑い系", 2295},
+                                                  {"どちらかといえば金持ち系", 2295},
+                                                  {"どちらかといえばジャニーズ系", 2655}},
+                                      .optionCount = 5};
 constexpr OptionGroupRow TemperamentGroup{
-    "Frame3",
-    "性格",
-    3120,
-    2400,
-    1335,
-    1575,
-    "性格",
-    255,
-    DefaultFont,
-    {{"怒りんぼ", 975}, {"楽観的", 975}, {"悲観的", 975}, {"敏感", 975}, {"鈍感", 975}},
-    5};
+    .frameName = "Frame3",
+    .frameCaption = "性格",
+    .place = {3120, 2400, 1335, 1575},
+    .optionName = "性格",
+    .optionHeight = 255,
+    .optionFont = DefaultFont,
+    .options = {{"怒りんぼ", 975}, {"楽観的", 975}, {"悲観的", 975}, {"敏感", 975}, {"鈍感", 975}},
+    .optionCount = 5};
 
-QLineEdit* addTextBox(QWidget* parent, const TextBoxRow& row) {
+QLineEdit* addNameBox(QWidget* parent, const NameBoxRow& row, const QLabel* caption) {
     auto* box = new NameBox(QString::fromUtf8(row.text), parent);
     box->setObjectName(QString::fromUtf8(row.name));
-    const auto* caption = parent->findChild<QLabel*>(QString::fromUtf8(row.captionLabel));
     box->setAccessibleName(spokenCaption(caption->text()));
-    box->setGeometry(twipsRect(row.left, row.top, row.width, row.height));
+    box->setGeometry(twipsRect(row.place));
     box->setFont(makeFont(GothicRegular));
     // Names have no length limit; Qt's default would cut them at 32767 characters.
     box->setMaxLength(std::numeric_limits<int>::max());
@@ -133,51 +160,45 @@ void fitCaption(QRadioButton* button) {
 
 // Tab enters a group at its selected option, as on the platform this design comes from:
 // only the selected option takes the focus by Tab, the others by click or arrow keys.
-void keepTabOnSelected(const QList<QRadioButton*>& options) {
-    for (QRadioButton* option : options) {
+void keepTabOnSelected(const QButtonGroup* group) {
+    for (QAbstractButton* option : group->buttons()) {
         option->setFocusPolicy(option->isChecked() ? Qt::StrongFocus : Qt::ClickFocus);
     }
 }
 
-QList<QRadioButton*> addOptionGroup(QWidget* parent, const OptionGroupRow& row) {
+// The group's options, each with its index as its id in the group.
+QButtonGroup* addOptionGroup(QWidget* parent, const OptionGroupRow& row) {
     const QString frameCaption = QString::fromUtf8(row.frameCaption);
     auto* frame = new QGroupBox(frameCaption, parent);
     frame->setObjectName(QString::fromUtf8(row.frameName));
     frame->setAccessibleName(frameCaption);
-    frame->setGeometry(twipsRect(row.left, row.top, row.width, row.height));
+    frame->setGeometry(twipsRect(row.place));
     setBackground(frame, Cream);
     followPlatformText(frame, Cream);
 
-    QList<QRadioButton*> options;
+    auto* group = new QButtonGroup(frame);
     for (int index = 0; index < row.optionCount; ++index) {
         const auto& option = row.options[index];
         auto* button = new OptionButton(QString::fromUtf8(option.caption), frame);
         button->setObjectName(QString::fromUtf8(row.optionName));
         // Read with its group, since "おかま" or "敏感" alone does not say what was asked.
         button->setAccessibleName(spokenText(frameCaption, button->text()));
-        button->setProperty("index", index);
-        button->setGeometry(twipsRect(120, 240 + 240 * index, option.width, row.optionHeight));
+        button->setGeometry(twipsRect({120, 240 + 240 * index, option.width, row.optionHeight}));
         button->setFont(makeFont(row.optionFont));
         fitCaption(button);
         setBackground(button, Cream);
         button->setChecked(index == 0);
-        options.append(button);
+        group->addButton(button, index);
     }
-    keepTabOnSelected(options);
-    for (QRadioButton* button : options) {
-        QObject::connect(button, &QRadioButton::toggled, frame,
-                         [options] { keepTabOnSelected(options); });
-    }
-    return options;
+    keepTabOnSelected(group);
+    QObject::connect(group, &QButtonGroup::buttonToggled, frame,
+                     [group] { keepTabOnSelected(group); });
+    return group;
 }
 
-template <typename Choice> std::optional<Choice> selectedOf(const QList<QRadioButton*>& options) {
-    for (int index = 0; index < options.size(); ++index) {
-        if (options[index]->isChecked()) {
-            return static_cast<Choice>(index);
-        }
-    }
-    return std::nullopt;
+template <typename Choice> std::optional<Choice> selectedOf(const QButtonGroup* group) {
+    const int index = group->checkedId();
+    return index < 0 ? std::nullopt : std::optional<Choice>(static_cast<Choice>(index));
 }
 
 } // namespace
@@ -188,18 +209,22 @@ InputWindow::InputWindow(kokoro::RandomSource& source)
       source_(source) {
     setWindowIcon(programIcon());
 
-    for (const LabelRow& row : Labels) {
-        addLabel(this, row);
-    }
-    title_ = findChild<QLabel*>(QStringLiteral("タイトル"));
-    titleShadow_ = findChild<QLabel*>(QStringLiteral("タイトル影"));
+    // From the back of the window to the front.
+    titleShadow_ = addLabel(this, TitleShadow);
+    title_ = addLabel(this, Title);
     // The caption's faces would be read out as brackets and carets; the title says the name.
     setAccessibleName(title_->text());
+    addLabel(this, Explanation);
+    std::array<QLabel*, std::size(NameBoxes)> captions{};
+    for (std::size_t row = 0; row < std::size(NameBoxes); ++row) {
+        captions[row] = addLabel(this, NameBoxes[row].caption);
+    }
 
     QPushButton* diagnoseButton = addButton(this, DiagnoseButton);
     QPushButton* quitButton = addButton(this, QuitButton);
-    surname_ = addTextBox(this, SurnameBox);
-    givenName_ = addTextBox(this, GivenNameBox);
+    for (std::size_t row = 0; row < std::size(NameBoxes); ++row) {
+        nameBoxes_[row] = addNameBox(this, NameBoxes[row], captions[row]);
+    }
     genders_ = addOptionGroup(this, GenderGroup);
     leanings_ = addOptionGroup(this, LeaningGroup);
     temperaments_ = addOptionGroup(this, TemperamentGroup);
@@ -207,9 +232,9 @@ InputWindow::InputWindow(kokoro::RandomSource& source)
     setDefaultButton(diagnoseButton);
     setCancelButton(quitButton);
 
-    QList<QWidget*> order{surname_, givenName_};
-    for (const auto* group : {&genders_, &leanings_, &temperaments_}) {
-        for (QRadioButton* option : *group) {
+    QList<QWidget*> order(nameBoxes_.begin(), nameBoxes_.end());
+    for (const QButtonGroup* group : {genders_, leanings_, temperaments_}) {
+        for (QAbstractButton* option : group->buttons()) {
             order.append(option);
         }
     }
@@ -218,7 +243,7 @@ InputWindow::InputWindow(kokoro::RandomSource& source)
     for (qsizetype i = 1; i < order.size(); ++i) {
         setTabOrder(order[i - 1], order[i]);
     }
-    surname_->setFocus();
+    nameBoxes_.front()->setFocus();
 
     connect(diagnoseButton, &QPushButton::clicked, this, guarded(this, [this] { diagnose(); }));
     connect(quitButton, &QPushButton::clicked, this, &QWidget::close);
@@ -257,9 +282,14 @@ void InputWindow::closeEvent(QCloseEvent* event) {
 }
 
 kokoro::Profile InputWindow::readProfile() const {
-    return {surname_->text().toStdU16String(), givenName_->text().toStdU16String(),
-            selectedOf<kokoro::Gender>(genders_), selectedOf<kokoro::Leaning>(leanings_),
-            selectedOf<kokoro::Temperament>(temperaments_)};
+    kokoro::Profile profile;
+    for (std::size_t row = 0; row < std::size(NameBoxes); ++row) {
+        profile.*NameBoxes[row].profileName = nameBoxes_[row]->text().toStdU16String();
+    }
+    profile.gender = selectedOf<kokoro::Gender>(genders_);
+    profile.leaning = selectedOf<kokoro::Leaning>(leanings_);
+    profile.temperament = selectedOf<kokoro::Temperament>(temperaments_);
+    return profile;
 }
 
 std::optional<kokoro::Gender> InputWindow::selectedGender() const {

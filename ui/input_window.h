@@ -4,12 +4,11 @@
 #include "diagnosis.h"
 #include "toolkit.h"
 
-#include <QList>
-
+#include <array>
 #include <optional>
 
+class QButtonGroup;
 class QLineEdit;
-class QRadioButton;
 
 namespace kokoro::ui {
 
@@ -39,13 +38,14 @@ private:
     void widenTitles();
 
     kokoro::RandomSource& source_;
-    QLineEdit* surname_;
-    QLineEdit* givenName_;
-    QList<QRadioButton*> genders_;
-    QList<QRadioButton*> leanings_;
-    QList<QRadioButton*> temperaments_;
-    QLabel* title_;
-    QLabel* titleShadow_;
+    // 姓 and 名.
+    std::array<QLineEdit*, 2> nameBoxes_{};
+    // The options of 性別, 何系 and 性格, each with its choice's value as its id.
+    QButtonGroup* genders_ = nullptr;
+    QButtonGroup* leanings_ = nullptr;
+    QButtonGroup* temperaments_ = nullptr;
+    QLabel* title_ = nullptr;
+    QLabel* titleShadow_ = nullptr;
 };
 
 } // namespace kokoro::ui

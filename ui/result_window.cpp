@@ -8,6 +8,8 @@
 #include <QIcon>
 #include <QKeyEvent>
 
+#include <iterator>
+
 namespace kokoro::ui {
 
 namespace {
@@ -15,52 +17,58 @@ namespace {
 constexpr QRgb White = qRgb(255, 255, 255);
 constexpr FontStyle CaptionFont{Mincho, 14.25, true};
 
-// Listed from the back of the window to the front, so that later controls lie on top.
-constexpr LabelRow Labels[] = {
-    {"タイトル", "★診断結果★", 0, 0, 7215, 735, {Mincho, 36, true}, White, Qt::AlignHCenter},
-    {"本名", "奈々篠 権兵衛", 1920, 840, 5295, 375, CaptionFont, White},
-    {"あだ名", "デューク奈々篠", 2160, 1200, 5055, 375, CaptionFont, White},
-    {"必殺技", "怒りの権兵衛パンチ", 2280, 1560, 4935, 375, CaptionFont, White},
-    {"コードネーム", "ダッシュ奈々篠イカール", 2520, 1920, 4695, 375, CaptionFont, White},
-    {"名言", "奈々篠の上にも三年", 1920, 2280, 4935, 375, CaptionFont, White},
-    {"Label1", "あなたの本名：", 120, 840, 1935, 375, CaptionFont, White},
-    {"Label2", "あなたのあだ名：", 120, 1200, 2160, 375, CaptionFont, White},
-    {"Label3", "あなたの必殺技：", 120, 1560, 2175, 375, CaptionFont, White},
-    {"Label4", "あなたのｺｰﾄﾞﾈｰﾑ：", 120, 1920, 2535, 375, CaptionFont, White},
-    {"Label5", "あなたの名言：", 120, 2280, 1935, 375, CaptionFont, White},
-};
+constexpr LabelRow Title{.name = "タイトル",
+                         .text = "★診断結果★",
+                         .place = {0, 0, 7215, 735},
+                         .font = {Mincho, 36, true},
+                         .colour = White,
+                         .alignment = Qt::AlignHCenter};
 
-constexpr ButtonRow EndButton{"End",
-                              "★これで終わり★　　★これで終わり★　　★これで終わり★　　"
-                              "★これで終わり★　　★これで終わり★　　★これで終わり★",
-                              120,
-                              2640,
-                              6975,
-                              255,
-                              {Gothic, 6, false},
-                              qRgb(255, 192, 255),
-                              "これで終わり"};
-
-// Each result label and the caption label on its row, which a screen reader reads before it.
+// Each result: the label that shows one text of the diagnosis, and the caption label on its
+// row, which a screen reader reads before it and the copied line begins with.
 struct ResultRow {
-    const char* result;
-    const char* caption;
+    LabelRow result;
+    LabelRow caption;
+    std::u16string kokoro::Diagnosis::*text;
 };
-constexpr ResultRow ResultRows[] = {
-    {"本名", "Label1"},         {"あだ名", "Label2"}, {"必殺技", "Label3"},
-    {"コードネーム", "Label4"}, {"名言", "Label5"},
+constexpr ResultRow Results[] = {
+    {{.name = "本名", .text = "奈々篠 権兵衛", .place = {1920, 840, 5295, 375}},
+     {.name = "Label1", .text = "あなたの本名：", .place = {120, 840, 1935, 375}},
+     &kokoro::Diagnosis::fullName},
+    {{.name = "あだ名", .text = "デューク奈々篠", .place = {2160, 1200, 5055, 375}},
+     {.name = "Label2", .text = "あなたのあだ名：", .place = {120, 1200, 2160, 375}},
+     &kokoro::Diagnosis::nickname},
+    {{.name = "必殺技", .text = "怒りの権兵衛パンチ", .place = {2280, 1560, 4935, 375}},
+     {.name = "Label3", .text = "あなたの必殺技：", .place = {120, 1560, 2175, 375}},
+     &kokoro::Diagnosis::specialMove},
+    {{.name = "コードネーム", .text = "ダッシュ奈々篠イカール", .place = {2520, 1920, 4695, 375}},
+     {.name = "Label4", .text = "あなたのｺｰﾄﾞﾈｰﾑ：", .place = {120, 1920, 2535, 375}},
+     &kokoro::Diagnosis::codeName},
+    {{.name = "名言", .text = "奈々篠の上にも三年", .place = {1920, 2280, 4935, 375}},
+     {.name = "Label5", .text = "あなたの名言：", .place = {120, 2280, 1935, 375}},
+     &kokoro::Diagnosis::saying},
 };
 
-void nameResults(const QWidget* window) {
-    for (const ResultRow& row : ResultRows) {
-        auto* result = window->findChild<QLabel*>(QString::fromUtf8(row.result));
-        const auto* caption = window->findChild<QLabel*>(QString::fromUtf8(row.caption));
-        result->setAccessibleName(spokenText(caption->text(), result->text()));
-    }
+// Every label of the results is white in the caption font.
+LabelRow resultStyle(LabelRow row) {
+    row.font = CaptionFont;
+    row.colour = White;
+    return row;
 }
 
-constexpr ButtonRow CardButton{"カード発行",         "IDカード発行",     0, 0, 1455, 375,
-                               {Mincho, 9.75, true}, qRgb(255, 255, 192)};
+constexpr ButtonRow EndButton{.name = "End",
+                              .caption = "★これで終わり★　　★これで終わり★　　★これで終わり★　　"
+                                         "★これで終わり★　　★これで終わり★　　★これで終わり★",
+                              .place = {120, 2640, 6975, 255},
+                              .font = {Gothic, 6, false},
+                              .background = qRgb(255, 192, 255),
+                              .spokenName = "これで終わり"};
+
+constexpr ButtonRow CardButton{.name = "カード発行",
+                               .caption = "IDカード発行",
+                               .place = {0, 0, 1455, 375},
+                               .font = {Mincho, 9.75, true},
+                               .background = qRgb(255, 255, 192)};
 
 } // namespace
 
@@ -74,15 +82,15 @@ ResultWindow::ResultWindow()
     palette.setColor(QPalette::WindowText, QColor(224, 224, 224));
     setPalette(palette);
 
-    for (const LabelRow& row : Labels) {
-        addLabel(this, row);
+    // From the back of the window to the front: the captions lie on top of the results.
+    addLabel(this, Title);
+    for (std::size_t row = 0; row < std::size(Results); ++row) {
+        results_[row] = addLabel(this, resultStyle(Results[row].result));
     }
-    fullName_ = findChild<QLabel*>(QStringLiteral("本名"));
-    nickname_ = findChild<QLabel*>(QStringLiteral("あだ名"));
-    specialMove_ = findChild<QLabel*>(QStringLiteral("必殺技"));
-    codeName_ = findChild<QLabel*>(QStringLiteral("コードネーム"));
-    saying_ = findChild<QLabel*>(QStringLiteral("名言"));
-    nameResults(this);
+    for (std::size_t row = 0; row < std::size(Results); ++row) {
+        captions_[row] = addLabel(this, resultStyle(Results[row].caption));
+    }
+    nameResults();
 
     QPushButton* end = addButton(this, EndButton);
     QPushButton* card = addButton(this, CardButton);
@@ -94,25 +102,30 @@ ResultWindow::ResultWindow()
 }
 
 void ResultWindow::presentDiagnosis(const kokoro::Diagnosis& diagnosis) {
-    setLabelText(fullName_, toQString(diagnosis.fullName));
-    setLabelText(nickname_, toQString(diagnosis.nickname));
-    setLabelText(specialMove_, toQString(diagnosis.specialMove));
-    setLabelText(codeName_, toQString(diagnosis.codeName));
-    setLabelText(saying_, toQString(diagnosis.saying));
-    nameResults(this);
+    for (std::size_t row = 0; row < std::size(Results); ++row) {
+        setLabelText(results_[row], toQString(diagnosis.*Results[row].text));
+    }
+    nameResults();
+}
+
+void ResultWindow::nameResults() {
+    for (std::size_t row = 0; row < std::size(Results); ++row) {
+        results_[row]->setAccessibleName(spokenText(captions_[row]->text(), results_[row]->text()));
+    }
 }
 
 kokoro::Diagnosis ResultWindow::shownDiagnosis() const {
-    return {fullName_->text().toStdU16String(), nickname_->text().toStdU16String(),
-            specialMove_->text().toStdU16String(), codeName_->text().toStdU16String(),
-            saying_->text().toStdU16String()};
+    kokoro::Diagnosis shown;
+    for (std::size_t row = 0; row < std::size(Results); ++row) {
+        shown.*Results[row].text = results_[row]->text().toStdU16String();
+    }
+    return shown;
 }
 
 QString ResultWindow::resultsText() const {
     QStringList lines;
-    for (const ResultRow& row : ResultRows) {
-        lines << findChild<QLabel*>(QString::fromUtf8(row.caption))->text() +
-                     findChild<QLabel*>(QString::fromUtf8(row.result))->text();
+    for (std::size_t row = 0; row < std::size(Results); ++row) {
+        lines << captions_[row]->text() + results_[row]->text();
     }
     return lines.join(u'\n');
 }

@@ -4,6 +4,8 @@
 #include "diagnosis.h"
 #include "toolkit.h"
 
+#include <array>
+
 namespace kokoro::ui {
 
 class ResultWindow : public TopLevelWindow {
@@ -28,11 +30,12 @@ protected:
     void keyPressEvent(QKeyEvent*) override;
 
 private:
-    QLabel* fullName_;
-    QLabel* nickname_;
-    QLabel* specialMove_;
-    QLabel* codeName_;
-    QLabel* saying_;
+    // Each result's label is named by its caption, together with the text it shows.
+    void nameResults();
+
+    // The labels of the five results, in the order of the record, and their captions.
+    std::array<QLabel*, 5> results_{};
+    std::array<QLabel*, 5> captions_{};
 };
 
 } // namespace kokoro::ui

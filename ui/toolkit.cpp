@@ -35,8 +35,8 @@ int pixels(int twips) {
     return static_cast<int>(std::lround(twips / static_cast<double>(TwipsPerPixel)));
 }
 
-QRect twipsRect(int left, int top, int width, int height) {
-    return QRect(pixels(left), pixels(top), pixels(width), pixels(height));
+QRect twipsRect(const TwipsRect& place) {
+    return QRect(pixels(place.left), pixels(place.top), pixels(place.width), pixels(place.height));
 }
 
 QFont makeFont(const FontStyle& row) {
@@ -129,7 +129,7 @@ QLabel* addLabel(QWidget* parent, const LabelRow& row) {
     auto* label = new TextLabel(parent);
     label->setObjectName(QString::fromUtf8(row.name));
     label->setAlignment(row.alignment | Qt::AlignTop);
-    label->setGeometry(twipsRect(row.left, row.top, row.width, row.height));
+    label->setGeometry(twipsRect(row.place));
     label->setFont(makeFont(row.font));
     if (row.colour != PlatformColour) {
         setTextColour(label, row.colour);
@@ -263,7 +263,7 @@ QPushButton* addButton(QWidget* parent, const ButtonRow& row) {
     button->setObjectName(QString::fromUtf8(row.name));
     button->setAccessibleName(row.spokenName ? QString::fromUtf8(row.spokenName)
                                              : spokenCaption(button->text()));
-    button->setGeometry(twipsRect(row.left, row.top, row.width, row.height));
+    button->setGeometry(twipsRect(row.place));
     button->setFont(makeFont(row.font));
     QPalette palette = button->palette();
     palette.setColor(QPalette::Button, QColor::fromRgb(row.background));

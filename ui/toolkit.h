@@ -21,7 +21,15 @@ namespace kokoro::ui {
 // Geometry in the windows' tables is in twips; 15 twips make one device-independent pixel.
 constexpr int TwipsPerPixel = 15;
 int pixels(int twips);
-QRect twipsRect(int left, int top, int width, int height);
+
+// A control's place in its window or frame, in twips, as the tables give it.
+struct TwipsRect {
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+};
+QRect twipsRect(const TwipsRect&);
 
 // A font of the tables: a family asked for by name (nullptr for the window's default font).
 struct FontStyle {
@@ -61,9 +69,9 @@ void followPlatformText(QWidget* control, QRgb ground);
 struct LabelRow {
     const char* name;
     const char* text;
-    int left, top, width, height;
-    FontStyle font;
-    QRgb colour;
+    TwipsRect place;
+    FontStyle font{};
+    QRgb colour = PlatformColour;
     Qt::Alignment alignment = Qt::AlignLeft;
 };
 QLabel* addLabel(QWidget* parent, const LabelRow&);
@@ -103,9 +111,9 @@ protected:
 struct ButtonRow {
     const char* name;
     const char* caption;
-    int left, top, width, height;
-    FontStyle font;
-    QRgb background;
+    TwipsRect place;
+    FontStyle font{};
+    QRgb background = 0;
     const char* spokenName = nullptr;
 };
 QPushButton* addButton(QWidget* parent, const ButtonRow&);

@@ -5,6 +5,7 @@
 #include "diagnosis.h"
 #include "program.h"
 
+#include <QButtonGroup>
 #include <QCoreApplication>
 #include <QLineEdit>
 #include <QPushButton>
@@ -23,10 +24,15 @@ inline QStringList textsOf(const Diagnosis& diagnosis) {
             QString::fromStdU16String(diagnosis.saying)};
 }
 
+// An option's index in its group, which is the value of the group's choice; -1 outside a group.
+inline int optionIndex(QAbstractButton* option) {
+    return option->group() ? option->group()->id(option) : -1;
+}
+
 // The option of a group (性別, 何系, 性格) of the input window at an index; nullptr if none.
 inline QRadioButton* optionOf(const QWidget* input, const QString& group, int index) {
     for (QRadioButton* button : input->findChildren<QRadioButton*>(group)) {
-        if (button->property("index").toInt() == index) {
+        if (optionIndex(button) == index) {
             return button;
         }
     }

@@ -1,5 +1,6 @@
 // Tests of the input window: its controls against the design, its keys and the profile it reads.
 #include "input_window.h"
+#include "program_driver.h"
 #include "window_test_support.h"
 
 #include <QClipboard>
@@ -43,11 +44,10 @@ private:
     QList<QRadioButton*> options(const char* group) const {
         QList<QRadioButton*> found = window_->findChildren<QRadioButton*>(QString::fromUtf8(group));
         std::sort(found.begin(), found.end(), [](QRadioButton* a, QRadioButton* b) {
-            return a->property("index").toInt() < b->property("index").toInt();
+            return kokoro::testing::optionIndex(a) < kokoro::testing::optionIndex(b);
         });
         return found;
     }
-    // Sends a key to whatever has the focus, as a keyboard would.
 
 private slots:
     void initTestCase() { kokoro::ui::setUpApplication(); }
