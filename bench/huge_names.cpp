@@ -213,7 +213,7 @@ int main(int argc, char** argv) {
     }
     kokoro::RandomSource source;
     kokoro::ui::Program program(source);
-    program.setCardPrinter([](QWidget*) { return kokoro::ui::PrintOutcome{true, {}}; });
+    program.setCardPrinter([](QWidget*) { return kokoro::ui::Outcome{true, {}}; });
     program.start();
     QWidget* input = program.inputWindow();
     if (!QTest::qWaitForWindowExposed(input)) {

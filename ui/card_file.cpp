@@ -124,7 +124,7 @@ QString whyNotWritten(int failure) {
 
 } // namespace
 
-SaveOutcome saveCardFile(QWidget* card, const QWidget* leftOut, const CardFileTarget& target) {
+Outcome saveCardFile(QWidget* card, const QWidget* leftOut, const CardFileTarget& target) {
     const QFileInfo file(target.path);
     if (file.isDir()) {
         return {false,

@@ -1,6 +1,8 @@
 // Saving the ID card as a PNG picture or a one-page PDF, written whole or not at all.
 #pragma once
 
+#include "outcome.h"
+
 #include <QString>
 
 #include <optional>
@@ -23,16 +25,10 @@ inline constexpr const char* PdfFilter = "PDF 文書 (*.pdf)";
 // A PNG of the card has this resolution, which it records as its own.
 inline constexpr int PngDotsPerInch = 300;
 
-// The outcome of a save: ok, or why not, in Japanese for the user.
-struct SaveOutcome {
-    bool ok = false;
-    QString reason;
-};
-
 // Draws the card window, without the control leftOut, into the file of the target: the PNG at
 // 300 dpi, the PDF on a page of the card's size. An existing file is replaced only by a
 // complete new one; a failed save leaves it, and the folder, as they were.
-SaveOutcome saveCardFile(QWidget* card, const QWidget* leftOut, const CardFileTarget&);
+Outcome saveCardFile(QWidget* card, const QWidget* leftOut, const CardFileTarget&);
 
 // The file that the save dialog offers first: a name made of the code name, in the user's
 // Pictures folder, or in the home folder when there is none.

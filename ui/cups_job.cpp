@@ -42,7 +42,7 @@ QString notAnswering() {
         .arg(CupsJob::TimeoutSeconds);
 }
 
-PrintOutcome failure(const QString& reason) {
+Outcome failure(const QString& reason) {
     return {false, reason};
 }
 
@@ -55,7 +55,7 @@ void tell(const Mailbox& mailbox, std::function<void(CupsJob*)> answer) {
     }
 }
 
-void tellEnded(const Mailbox& mailbox, const PrintOutcome& outcome) {
+void tellEnded(const Mailbox& mailbox, const Outcome& outcome) {
     tell(mailbox, [outcome](CupsJob* job) { emit job->ended(outcome); });
 }
 
@@ -207,7 +207,7 @@ void findDefaultPrinter(const Mailbox& mailbox) {
 }
 
 // How a job that the printer took has ended: nothing while it is still on its way.
-std::optional<PrintOutcome> jobEnd(Connection& connection, const QByteArray& printer, int id) {
+std::optional<Outcome> jobEnd(Connection& connection, const QByteArray& printer, int id) {
     const QString shown = QString::fromUtf8(printer);
     static const char* const wanted[] = {"job-state", "job-printer-state-message"};
     ipp_t* request = ippNewRequest(IPP_OP_GET_JOB_ATTRIBUTES);
@@ -220,7 +220,7 @@ std::optional<PrintOutcome> jobEnd(Connection& connection, const QByteArray& pri
     if (!job) {
         // A server that keeps no history forgets a job as soon as it is done.
         if (!connection.timedOut() && cupsLastError() == IPP_STATUS_ERROR_NOT_FOUND) {
-            return PrintOutcome{true, {}};
+            return Outcome{true, {}};
         }
         return failure(withReason(
             QStringLiteral("プリンタ「%1」の印刷ジョブがどうなったか確かめられませんでした。")
@@ -229,7 +229,7 @@ std::optional<PrintOutcome> jobEnd(Connection& connection, const QByteArray& pri
     }
     const int state = integer(job.get(), "job-state", IPP_JSTATE_PENDING);
     if (state == IPP_JSTATE_COMPLETED) {
-        return PrintOutcome{true, {}};
+        return Outcome{true, {}};
     }
     QString reason = text(job.get(), "job-printer-state-message");
     const std::optional<PrinterState> printerNow = printerState(connection, printer);
@@ -298,7 +298,7 @@ void submitAndFollow(const Mailbox& mailbox, const QByteArray& printer, const QB
                 return;
             }
         }
-        if (const std::optional<PrintOutcome> end = jobEnd(connection, printer, id)) {
+        if (const std::optional<Outcome> end = jobEnd(connection, printer, id)) {
             tellEnded(mailbox, *end);
             return;
         }

@@ -1,7 +1,7 @@
 // A print job on CUPS: the default printer checked, the document handed over, the job followed.
 #pragma once
 
-#include "print_outcome.h"
+#include "outcome.h"
 
 #include <QByteArray>
 #include <QObject>
@@ -38,7 +38,7 @@ signals:
     // The printer has the whole document as a job of its own.
     void accepted();
     // The end of the print: printed, or why not, naming the printer and CUPS's reason.
-    void ended(const kokoro::ui::PrintOutcome& outcome);
+    void ended(const kokoro::ui::Outcome& outcome);
 
 private:
     std::shared_ptr<CupsJobMailbox> mailbox_;

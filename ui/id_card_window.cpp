@@ -205,7 +205,7 @@ void IdCardWindow::printCard() {
     }
     print_->hide();
     if (printer_) {
-        PrintOutcome outcome;
+        Outcome outcome;
         try {
             outcome = printer_(this);
         } catch (...) {
@@ -221,7 +221,7 @@ void IdCardWindow::printCard() {
     }
     auto* print = new WindowPrint(this);
     connect(print, &WindowPrint::handedOver, this, &IdCardWindow::showPrintButton);
-    connect(print, &WindowPrint::finished, this, [this, print](const PrintOutcome& outcome) {
+    connect(print, &WindowPrint::finished, this, [this, print](const Outcome& outcome) {
         print->deleteLater();
         showPrintButton();
         if (!outcome.ok) {
@@ -267,7 +267,7 @@ void IdCardWindow::saveCard() {
     if (!target) {
         return;
     }
-    const SaveOutcome outcome = saveCardFile(this, print_, *target);
+    const Outcome outcome = saveCardFile(this, print_, *target);
     if (!outcome.ok) {
         warn(this, QStringLiteral("IDカードを保存できませんでした。\n%1").arg(outcome.reason));
     }

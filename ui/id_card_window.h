@@ -3,7 +3,7 @@
 
 #include "card_file.h"
 #include "diagnosis.h"
-#include "print_outcome.h"
+#include "outcome.h"
 #include "toolkit.h"
 
 #include <array>
@@ -16,7 +16,7 @@ class IdCardWindow : public TopLevelWindow {
     Q_OBJECT
 public:
     // Prints the card window at once and tells how it went, in place of the default printer.
-    using Printer = std::function<PrintOutcome(QWidget*)>;
+    using Printer = std::function<Outcome(QWidget*)>;
 
     IdCardWindow();
 

@@ -19,7 +19,7 @@
 
 namespace kokoro::ui {
 
-PrintOutcome printWindow(QWidget* window, QPrinter& printer) {
+Outcome printWindow(QWidget* window, QPrinter& printer) {
     QPainter painter;
     if (!painter.begin(&printer)) {
         return {false, QStringLiteral("プリンタへの出力を始められませんでした。")};
@@ -65,7 +65,7 @@ bool windowPdf(QWidget* window, const QPageSize& page, QByteArray& pdf) {
 #else
 
 // Qt's own printing, which learns no more than whether the printer took the job.
-PrintOutcome printOnDefaultPrinter(QWidget* window) {
+Outcome printOnDefaultPrinter(QWidget* window) {
     const QPrinterInfo info = QPrinterInfo::defaultPrinter();
     if (info.isNull()) {
         return {false, QStringLiteral("既定のプリンタが設定されていません。")};
@@ -111,8 +111,8 @@ void WindowPrint::printOn(const QString& printer, const QPageSize& page) {
 void WindowPrint::start() {
     // Told from the event loop, as CUPS's answers are, once the caller has connected to it.
     QTimer::singleShot(0, this, [this] {
-        const PrintOutcome outcome =
-            window_ ? printOnDefaultPrinter(window_) : PrintOutcome{false, QString()};
+        const Outcome outcome =
+            window_ ? printOnDefaultPrinter(window_) : Outcome{false, QString()};
         emit handedOver();
         emit finished(outcome);
     });

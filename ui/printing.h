@@ -1,7 +1,7 @@
 // Printing a window on the system's default printer, followed to its outcome.
 #pragma once
 
-#include "print_outcome.h"
+#include "outcome.h"
 
 #include <QObject>
 #include <QPointer>
@@ -15,7 +15,7 @@ namespace kokoro::ui {
 class CupsJob;
 
 // Prints the window's client area, as shown, at its true physical size on the printer.
-PrintOutcome printWindow(QWidget* window, QPrinter& printer);
+Outcome printWindow(QWidget* window, QPrinter& printer);
 
 // One print of a window on the default printer. Where CUPS runs the printers, the printer is
 // asked first, the window's picture goes to it as a PDF document, and the job is followed
@@ -34,7 +34,7 @@ signals:
     // The window's picture is with the printer; the window may change again.
     void handedOver();
     // The print's outcome, once known; the last signal of the print.
-    void finished(const kokoro::ui::PrintOutcome& outcome);
+    void finished(const kokoro::ui::Outcome& outcome);
 
 private:
     void printOn(const QString& printer, const QPageSize& page);

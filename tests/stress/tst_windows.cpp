@@ -175,7 +175,7 @@ private slots:
         QTest::failOnWarning(QRegularExpression(".*"));
         unexpectedBoxes_.clear();
         program_ = std::make_unique<Program>(source_);
-        program_->setCardPrinter([](QWidget*) { return kokoro::ui::PrintOutcome{true, {}}; });
+        program_->setCardPrinter([](QWidget*) { return kokoro::ui::Outcome{true, {}}; });
         user_ = std::make_unique<ProgramDriver>(*program_);
         program_->start();
         QVERIFY(QTest::qWaitForWindowActive(input()));

@@ -50,7 +50,7 @@ private slots:
     void init() {
         source_ = ScriptedSource::thenZeros();
         program_ = std::make_unique<Program>(source_);
-        program_->setCardPrinter([](QWidget*) { return kokoro::ui::PrintOutcome{true, {}}; });
+        program_->setCardPrinter([](QWidget*) { return kokoro::ui::Outcome{true, {}}; });
         program_->start();
         QVERIFY(QTest::qWaitForWindowActive(input()));
         QApplication::clipboard()->clear();

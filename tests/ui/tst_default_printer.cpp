@@ -38,7 +38,7 @@ private slots:
         QSignalSpy finished(print, &kokoro::ui::WindowPrint::finished);
         print->start();
         QVERIFY(finished.wait(10000));
-        const auto outcome = finished.first().first().value<kokoro::ui::PrintOutcome>();
+        const auto outcome = finished.first().first().value<kokoro::ui::Outcome>();
         QVERIFY(!outcome.ok);
         QCOMPARE(outcome.reason, expectedReason_);
     }

@@ -25,7 +25,7 @@
 using kokoro::Diagnosis;
 using kokoro::Gender;
 using kokoro::ui::IdCardWindow;
-using kokoro::ui::PrintOutcome;
+using kokoro::ui::Outcome;
 
 namespace {
 
@@ -122,7 +122,7 @@ private slots:
         card_->setPrinter([this](QWidget*) {
             ++printed_;
             buttonVisibleWhilePrinting_ = printButton()->isVisible();
-            return PrintOutcome{true, {}};
+            return Outcome{true, {}};
         });
     }
     void cleanup() { card_.reset(); }
@@ -413,7 +413,7 @@ private slots:
         card_->show();
         QVERIFY(QTest::qWaitForWindowActive(card_.get()));
         card_->setPrinter([](QWidget*) {
-            return PrintOutcome{false, QStringLiteral("既定のプリンタが設定されていません。")};
+            return Outcome{false, QStringLiteral("既定のプリンタが設定されていません。")};
         });
         QString report;
         whenModalOpens([&report](QWidget* question) {
