@@ -14,20 +14,24 @@ private:
     QString expectedReason_;
 
 private slots:
-    // The test runs either against a CUPS server that is not there, or with a stopped queue
-    // as the default printer; each has its own reason.
+    // The test runs in one of two settings, which its CTest entry names: against a CUPS
+    // server that is not there, or with the stopped queue of scripts/printer-queue.sh as the
+    // default printer. Each has its own reason for the user.
     void initTestCase() {
         kokoro::ui::setUpApplication();
-        const QPrinterInfo printer = QPrinterInfo::defaultPrinter();
-        if (printer.isNull()) {
+        const QString setting = qEnvironmentVariable("KOKORO_PRINTER_SETTING");
+        if (setting == QLatin1String("no server")) {
             expectedReason_ = QStringLiteral("既定のプリンタが設定されていません。");
-        } else if (printer.state() == QPrinter::Error) {
+        } else if (setting == QLatin1String("stopped queue")) {
+            if (QPrinterInfo::printerInfo(QStringLiteral("KokoroStopped")).isNull()) {
+                QSKIP("the stopped queue KokoroStopped is not set up (scripts/printer-queue.sh "
+                      "makes it, as root)");
+            }
             // "Paused" is CUPS's reason for a queue stopped without one of its own.
-            expectedReason_ =
-                QStringLiteral("プリンタ「%1」が停止しているか、エラーの状態です。\nPaused")
-                    .arg(printer.printerName());
+            expectedReason_ = QStringLiteral(
+                "プリンタ「KokoroStopped」が停止しているか、エラーの状態です。\nPaused");
         } else {
-            QSKIP("the default printer works; this test needs one that is missing or stopped");
+            QFAIL("KOKORO_PRINTER_SETTING must say \"no server\" or \"stopped queue\"");
         }
     }
 
