@@ -32,6 +32,9 @@ Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
     warnWithoutJapaneseFont();
 }
 
+// The last resort: an error that escaped an event's handler (a failed allocation while
+// painting, say) is reported here instead of ending the program. The commands themselves
+// catch their errors where they run, in guarded(), before they cross Qt's frames.
 bool Application::notify(QObject* receiver, QEvent* event) {
     try {
         return QApplication::notify(receiver, event);

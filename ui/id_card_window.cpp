@@ -165,7 +165,8 @@ IdCardWindow::IdCardWindow()
 }
 
 QString IdCardWindow::portraitPath(std::optional<kokoro::Gender> gender) {
-    return executableFolder() + QDir::separator() + toQString(genderRow(gender).portrait);
+    return QDir::toNativeSeparators(
+        QDir(executableFolder()).filePath(toQString(genderRow(gender).portrait)));
 }
 
 QByteArray IdCardWindow::nativePortraitPath(std::optional<kokoro::Gender> gender) {
