@@ -1,10 +1,15 @@
-// The Qt application of the program: its set-up, and the boundary that no error crosses.
+// The Qt application of the program: its set-up, its icon, and how its errors are reported.
 #include "application.h"
 
-#include "toolkit.h"
+#include "fonts.h"
+#include "pictures.h"
 
 #include <QFontDatabase>
 #include <QIcon>
+#include <QLibraryInfo>
+#include <QMessageBox>
+#include <QStyleFactory>
+#include <QTranslator>
 
 #include <stdexcept>
 
@@ -44,6 +49,36 @@ bool Application::notify(QObject* receiver, QEvent* event) {
         reportError(activeWindow(), std::runtime_error("unknown error"));
     }
     return false;
+}
+
+void setUpApplication() {
+    // Where the design's Windows fonts are absent, the IPA P fonts have the same proportional
+    // kana and kanji; the other CJK fonts only keep Japanese from turning into boxes.
+    QFont::insertSubstitutions(
+        QString::fromUtf8(Mincho),
+        {"IPAPMincho", "IPAMincho", "Noto Serif CJK JP", "Noto Sans CJK JP", "IPAPGothic"});
+    QFont::insertSubstitutions(QString::fromUtf8(Gothic),
+                               {"IPAPGothic", "IPAGothic", "Noto Sans CJK JP", "VL PGothic"});
+
+    // Fusion paints a button in its palette colour, which the graphical buttons need.
+    QApplication::setStyle(QStyleFactory::create("Fusion"));
+    QApplication::setFont(QFont(QString::fromUtf8(Gothic), 9));
+
+    auto* translator = new QTranslator(qApp);
+    if (translator->load(QLocale(QLocale::Japanese, QLocale::Japan), "qtbase", "_",
+                         QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        QCoreApplication::installTranslator(translator);
+    }
+}
+
+QIcon programIcon() {
+    return pixelArtIcon({QStringLiteral(":/icons/input-window.xpm")});
+}
+
+void reportError(QWidget* parent, const std::exception& error) {
+    QMessageBox::critical(parent, QStringLiteral("ココロミトオス"),
+                          QStringLiteral("エラーが起きたため、この操作を中止しました。\n%1")
+                              .arg(QString::fromUtf8(error.what())));
 }
 
 } // namespace kokoro::ui

@@ -1,7 +1,7 @@
 // Saving the ID card as a PNG picture or a one-page PDF, written whole or not at all.
 #include "card_file.h"
 
-#include "toolkit.h"
+#include "message_boxes.h"
 #include "window_picture.h"
 
 #include <QBuffer>

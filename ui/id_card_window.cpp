@@ -1,9 +1,18 @@
 // The ID card window: the latest results, the gender and a portrait on a small black card.
 #include "id_card_window.h"
 
+#include "accessible_text.h"
+#include "application.h"
+#include "buttons.h"
+#include "fonts.h"
+#include "labels.h"
+#include "message_boxes.h"
+#include "pictures.h"
 #include "pixel_art_box.h"
 #include "printing.h"
+#include "program_folder.h"
 #include "text_conversion.h"
+#include "twips.h"
 #include "window_picture.h"
 
 #include <QApplication>
@@ -123,10 +132,7 @@ bool isMenuKey(const QKeyEvent* event) {
 
 // A failure of the card's commands; its text may name a file, whose name is shown as it is.
 void warn(QWidget* card, const QString& text) {
-    QMessageBox box(QMessageBox::Warning, QStringLiteral("IDカード発行"), text, QMessageBox::Ok,
-                    card);
-    box.setTextFormat(Qt::PlainText);
-    box.exec();
+    showWarning(card, QStringLiteral("IDカード発行"), text);
 }
 
 } // namespace

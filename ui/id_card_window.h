@@ -4,7 +4,9 @@
 #include "card_file.h"
 #include "diagnosis.h"
 #include "outcome.h"
-#include "toolkit.h"
+#include "top_level_window.h"
+
+#include <QLabel>
 
 #include <array>
 #include <functional>

@@ -1,6 +1,12 @@
 // The input window: names and choices in, a diagnosis out; closing it ends the program.
 #include "input_window.h"
 
+#include "accessible_text.h"
+#include "application.h"
+#include "buttons.h"
+#include "colours.h"
+#include "fonts.h"
+#include "labels.h"
 #include "name_box.h"
 #include "option_button.h"
 #include "text_conversion.h"

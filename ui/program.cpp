@@ -1,6 +1,8 @@
 // The program's windows and their life: start, diagnosis, ID card, end.
 #include "program.h"
 
+#include "application.h"
+
 namespace kokoro::ui {
 
 Program::Program(kokoro::RandomSource& source) : input_(std::make_unique<InputWindow>(source)) {

@@ -1,6 +1,12 @@
 // The result window: the five texts of the latest diagnosis under a large title.
 #include "result_window.h"
 
+#include "accessible_text.h"
+#include "application.h"
+#include "buttons.h"
+#include "fonts.h"
+#include "labels.h"
+#include "pictures.h"
 #include "text_conversion.h"
 
 #include <QApplication>

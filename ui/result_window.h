@@ -2,7 +2,9 @@
 #pragma once
 
 #include "diagnosis.h"
-#include "toolkit.h"
+#include "top_level_window.h"
+
+#include <QLabel>
 
 #include <array>
 

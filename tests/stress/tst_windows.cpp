@@ -1,5 +1,7 @@
 // A stress test of the real windows: thousands of diagnoses, cards and reopened windows, huge
 // names.
+#include "accessible_text.h"
+#include "labels.h"
 #include "program.h"
 #include "program_driver.h"
 #include "window_test_support.h"

@@ -1,4 +1,5 @@
 // Tests of the windows under dark themes: every fixed text measured against its ground.
+#include "colours.h"
 #include "id_card_window.h"
 #include "input_window.h"
 #include "result_window.h"

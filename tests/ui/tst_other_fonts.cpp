@@ -1,4 +1,5 @@
 // Tests of the windows in another CJK font than the designed ones: no text is cut at its box.
+#include "fonts.h"
 #include "id_card_window.h"
 #include "input_window.h"
 #include "result_window.h"

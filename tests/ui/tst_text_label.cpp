@@ -1,7 +1,8 @@
 // Tests of the labels' text: a long one is kept whole but painted from its visible start only.
+#include "application.h"
+#include "labels.h"
 #include "text_fitting.h"
 #include "text_label.h"
-#include "toolkit.h"
 #include "window_test_support.h"
 
 #include <QImage>

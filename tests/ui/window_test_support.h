@@ -3,7 +3,8 @@
 
 #include "diagnosis.h"
 #include "scripted_source.h"
-#include "toolkit.h"
+#include "application.h"
+#include "twips.h"
 
 #include <QApplication>
 #include <QImage>

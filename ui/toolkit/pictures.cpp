@@ -1,0 +1,50 @@
+// Pictures in the windows: pixel-art icons, and the pictures of image boxes.
+#include "pictures.h"
+
+#include "pixel_art_icon_engine.h"
+#include "portrait_file.h"
+
+#include <QImage>
+#include <QPixmap>
+
+#include <optional>
+
+namespace kokoro::ui {
+
+QIcon pixelArtIcon(const QStringList& pictures) {
+    QList<QPixmap> loaded;
+    for (const QString& picture : pictures) {
+        loaded.append(QPixmap(picture));
+    }
+    return QIcon(new PixelArtIconEngine(loaded));
+}
+
+namespace {
+
+void showPicture(QLabel* imageBox, const QPixmap& picture) {
+    imageBox->setPixmap(picture);
+    const int border = 2 * imageBox->frameWidth();
+    imageBox->resize(picture.deviceIndependentSize().toSize() + QSize(border, border));
+}
+
+} // namespace
+
+bool loadPicture(QLabel* imageBox, const QString& resourcePath) {
+    QPixmap picture;
+    if (!picture.load(resourcePath)) {
+        return false;
+    }
+    showPicture(imageBox, picture);
+    return true;
+}
+
+bool loadPictureFile(QLabel* imageBox, const QByteArray& nativePath) {
+    const std::optional<QImage> picture = readPictureFile(nativePath);
+    if (!picture) {
+        return false;
+    }
+    showPicture(imageBox, QPixmap::fromImage(*picture));
+    return true;
+}
+
+} // namespace kokoro::ui

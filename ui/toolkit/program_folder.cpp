@@ -1,0 +1,39 @@
+// The folder that holds the program's executable, where its portraits lie.
+#include "program_folder.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+
+#ifdef Q_OS_LINUX
+#include <climits>
+#include <unistd.h>
+#endif
+
+namespace kokoro::ui {
+
+QString executableFolder() {
+    return QDir::toNativeSeparators(QFile::decodeName(nativeExecutableFolder()));
+}
+
+QByteArray nativeExecutableFolder() {
+#ifdef Q_OS_LINUX
+    // Qt's applicationDirPath() decodes the folder's name as UTF-8 and loses every byte that
+    // is not: the link to the running executable keeps them.
+    QByteArray target(PATH_MAX, Qt::Uninitialized);
+    const ssize_t length = ::readlink("/proc/self/exe", target.data(), target.size());
+    if (length > 0 && length < target.size()) {
+        target.truncate(length);
+        const qsizetype slash = target.lastIndexOf('/');
+        if (slash > 0) {
+            return target.left(slash);
+        }
+        if (slash == 0) {
+            return QByteArrayLiteral("/");
+        }
+    }
+#endif
+    return QFile::encodeName(QCoreApplication::applicationDirPath());
+}
+
+} // namespace kokoro::ui
