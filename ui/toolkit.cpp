@@ -18,6 +18,7 @@
 #include <QStyleOptionButton>
 #include <QStylePainter>
 #include <QTranslator>
+#include <QWindow>
 
 #include <cmath>
 
@@ -173,8 +174,49 @@ TopLevelWindow::TopLevelWindow(const char* name, const QString& caption, int wid
     setObjectName(QString::fromUtf8(name));
     setWindowTitle(caption);
     setAccessibleName(caption);
-    setFixedSize(pixels(widthTwips), pixels(heightTwips));
+    fixedSize_ = QSize(pixels(widthTwips), pixels(heightTwips));
+    setFixedSize(fixedSize_);
     setBackground(this, background);
+}
+
+bool TopLevelWindow::event(QEvent* event) {
+    if (event->type() == QEvent::Show && windowHandle()) {
+        connect(windowHandle(), &QWindow::windowStateChanged, this,
+                &TopLevelWindow::allowMaximizedSize, Qt::UniqueConnection);
+    }
+    return QWidget::event(event);
+}
+
+// Where the toolkit draws the frame itself (Wayland without server-side frames), its title
+// bar offers maximize even on a fixed window, and the compositor then maximizes it. The
+// window must take the size that the compositor gives, or the compositor ends the program:
+// it takes that size for the moment, asks at once to be restored, and is fixed again once
+// the compositor has given back its own size.
+void TopLevelWindow::allowMaximizedSize(Qt::WindowState state) {
+    if (state == Qt::WindowMaximized || state == Qt::WindowFullScreen) {
+        setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    }
+}
+
+void TopLevelWindow::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange &&
+        (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))) {
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                setWindowState(windowState() & ~(Qt::WindowMaximized | Qt::WindowFullScreen));
+            },
+            Qt::QueuedConnection);
+    }
+}
+
+void TopLevelWindow::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    if (size() == fixedSize_ && maximumSize() != fixedSize_ &&
+        !(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))) {
+        setFixedSize(fixedSize_);
+    }
 }
 
 void TopLevelWindow::setDefaultButton(QPushButton* button) {

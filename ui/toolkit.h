@@ -105,9 +105,15 @@ public:
     void setCancelButton(QPushButton*);
 
 protected:
+    bool event(QEvent*) override;
+    void changeEvent(QEvent*) override;
+    void resizeEvent(QResizeEvent*) override;
     void keyPressEvent(QKeyEvent*) override;
 
 private:
+    void allowMaximizedSize(Qt::WindowState);
+
+    QSize fixedSize_;
     QPointer<QPushButton> defaultButton_;
     QPointer<QPushButton> cancelButton_;
 };
