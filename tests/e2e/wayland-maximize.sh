@@ -1,0 +1,64 @@
+#!/usr/bin/env bash
+# Under weston, where Qt draws the frames and offers maximize on every window: start,
+# diagnose and issue the card by clicks; maximize on each window leaves the program running
+# and the window at its own size; End ends the program with status 0.
+set -u
+. "$(dirname "$0")/x-session.sh"
+. "$(dirname "$0")/wayland-session.sh"
+program=$1
+
+start_wayland_session
+start_wayland_program "$program"
+
+# Each window's client area in pixels, with the colour of its ground at the bottom corners.
+input=(255,255,192 359 271 "the input window")
+result=(64,0,0 481 195 "the result window")
+card=(0,0,0 367 122 "the ID card")
+
+# Qt's title bar is 30 pixels high above the client area; the frame is 3 pixels wide at the
+# sides; its maximize button is centred 40 pixels and its close button 17 pixels inside the
+# frame's right edge.
+press_title_button() {
+    local inside=$1 width=$2
+    click_at $((left + width + 3 - inside)) $((top - 15))
+}
+
+wait_for_request() {
+    local name=$1 before=$2 what=$3
+    for _ in $(seq 100); do
+        [ "$(count_requests "$name")" -gt "$before" ] && return 0
+        kill -0 "$program_pid" 2>/dev/null || fail "the program ended after maximize on $what"
+        sleep 0.1
+    done
+    fail "$what sent no $name within 10 seconds"
+}
+
+maximize() {
+    local width=$2 what=$4
+    find_window "$@"
+    local shown_at="$left $top"
+    local maximized restored
+    maximized=$(count_requests set_maximized)
+    restored=$(count_requests unset_maximized)
+    press_title_button 40 "$width"
+    wait_for_request set_maximized "$maximized" "$what"
+    wait_for_request unset_maximized "$restored" "$what"
+    find_window "$@"
+    [ "$left $top" = "$shown_at" ] || fail "$what moved from $shown_at to $left $top"
+    say "$what was maximized, is still running and keeps its size"
+}
+
+maximize "${input[@]}"
+click_at $((left + 328)) $((top + 132)) # 診断
+maximize "${result[@]}"
+result_at=("$left" "$top")
+click_at $((left + 48)) $((top + 12)) # カード発行
+maximize "${card[@]}"
+press_title_button 17 "${card[1]}"
+find_window "${result[@]}"
+[ "$left $top" = "${result_at[*]}" ] || fail "the result window moved once the card closed"
+click_at $((left + 240)) $((top + 184)) # End
+wait_for_exit 10
+[ "$status" -eq 0 ] || fail "the program ended with status $status"
+grep -q "fatal error" "$work/program.log" && fail "the Wayland connection failed"
+say "the program ended with status 0"
