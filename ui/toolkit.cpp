@@ -14,6 +14,7 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QStyleFactory>
 #include <QStyleOptionButton>
 #include <QStylePainter>
@@ -24,8 +25,14 @@
 
 namespace kokoro::ui {
 
+double logicalDotsPerInch() {
+    // Rounded as Qt rounds it for fonts, so that text and geometry scale alike.
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? std::round(screen->logicalDotsPerInchY()) : 96.0;
+}
+
 int pixels(int twips) {
-    return static_cast<int>(std::lround(twips / static_cast<double>(TwipsPerPixel)));
+    return static_cast<int>(std::lround(twips * logicalDotsPerInch() / TwipsPerInch));
 }
 
 QRect twipsRect(int left, int top, int width, int height) {
@@ -293,6 +300,10 @@ bool loadPicture(QLabel* imageBox, const QString& path) {
     if (!picture.load(path)) {
         return false;
     }
+    // A bitmap's pixel is a window pixel at 96 dots an inch: where the windows' pixels are
+    // finer, the picture grows with them, as the box around it does.
+    constexpr double BitmapDotsPerInch = 96.0;
+    picture.setDevicePixelRatio(BitmapDotsPerInch / logicalDotsPerInch());
     imageBox->setPixmap(picture);
     const int border = 2 * imageBox->frameWidth();
     imageBox->resize(picture.deviceIndependentSize().toSize() + QSize(border, border));
