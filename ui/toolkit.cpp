@@ -189,19 +189,22 @@ TopLevelWindow::TopLevelWindow(const char* name, const QString& caption, int wid
 bool TopLevelWindow::event(QEvent* event) {
     if (event->type() == QEvent::Show && windowHandle()) {
         connect(windowHandle(), &QWindow::windowStateChanged, this,
-                &TopLevelWindow::allowMaximizedSize, Qt::UniqueConnection);
+                &TopLevelWindow::followWindowState, Qt::UniqueConnection);
     }
     return QWidget::event(event);
 }
 
 // Where the toolkit draws the frame itself (Wayland without server-side frames), its title
-// bar offers maximize even on a fixed window, and the compositor then maximizes it. The
+// bar offers maximize even on a fixed window, and a compositor may then maximize it. The
 // window must take the size that the compositor gives, or the compositor ends the program:
 // it takes that size for the moment, asks at once to be restored, and is fixed again once
-// the compositor has given back its own size.
-void TopLevelWindow::allowMaximizedSize(Qt::WindowState state) {
+// the compositor has given back its own size, or has reported it not maximized at all.
+void TopLevelWindow::followWindowState(Qt::WindowState state) {
     if (state == Qt::WindowMaximized || state == Qt::WindowFullScreen) {
         setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    } else if (state == Qt::WindowNoState && !restoring_) {
+        // The restore asked for below is not yet done: the compositor answers it in turn.
+        setFixedSize(fixedSize_);
     }
 }
 
@@ -212,7 +215,9 @@ void TopLevelWindow::changeEvent(QEvent* event) {
         QMetaObject::invokeMethod(
             this,
             [this] {
+                restoring_ = true;
                 setWindowState(windowState() & ~(Qt::WindowMaximized | Qt::WindowFullScreen));
+                restoring_ = false;
             },
             Qt::QueuedConnection);
     }
@@ -220,6 +225,7 @@ void TopLevelWindow::changeEvent(QEvent* event) {
 
 void TopLevelWindow::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
+    // The compositor has given back the window's own size after a restore.
     if (size() == fixedSize_ && maximumSize() != fixedSize_ &&
         !(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))) {
         setFixedSize(fixedSize_);

@@ -115,9 +115,10 @@ protected:
     void keyPressEvent(QKeyEvent*) override;
 
 private:
-    void allowMaximizedSize(Qt::WindowState);
+    void followWindowState(Qt::WindowState);
 
     QSize fixedSize_;
+    bool restoring_ = false;
     QPointer<QPushButton> defaultButton_;
     QPointer<QPushButton> cancelButton_;
 };

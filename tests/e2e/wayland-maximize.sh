@@ -45,9 +45,19 @@ maximize() {
     wait_for_request unset_maximized "$restored" "$what"
     find_window "$@"
     [ "$left $top" = "$shown_at" ] || fail "$what moved from $shown_at to $left $top"
+    # The compositor is told again that the window cannot be resized.
+    local fixed="($width, $3)"
+    for _ in $(seq 100); do
+        [ "$(last_request set_max_size)" = "$fixed" ] && break
+        sleep 0.1
+    done
+    [ "$(last_request set_min_size) $(last_request set_max_size)" = "$fixed $fixed" ] ||
+        fail "$what is left resizable: $(last_request set_min_size) to $(last_request set_max_size)"
     say "$what was maximized, is still running and keeps its size"
 }
 
+maximize "${input[@]}"
+# Once more: the window is fixed again as before, and the next request goes the same way.
 maximize "${input[@]}"
 click_at $((left + 328)) $((top + 132)) # 診断
 maximize "${result[@]}"

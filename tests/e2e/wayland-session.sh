@@ -9,6 +9,7 @@
 #                          RGB at its bottom corners; its top-left corner in $left $top
 # click_at X Y             a left click at compositor coordinates
 # count_requests NAME      how many times the program has sent that xdg_toplevel request
+# last_request NAME        the arguments of the last one, as "(359, 271)"
 
 e2e_dir=$(dirname "${BASH_SOURCE[0]}")
 
@@ -74,4 +75,8 @@ click_at() {
 
 count_requests() {
     grep -c -- "-> xdg_toplevel@[0-9]*\.$1(" "$work/program.log"
+}
+
+last_request() {
+    grep -o -- "-> xdg_toplevel@[0-9]*\.$1([^)]*)" "$work/program.log" | tail -n 1 | sed 's/^[^(]*//'
 }
