@@ -187,25 +187,26 @@ TopLevelWindow::TopLevelWindow(const char* name, const QString& caption, int wid
 }
 
 bool TopLevelWindow::event(QEvent* event) {
-    if (event->type() == QEvent::Show && windowHandle()) {
-        connect(windowHandle(), &QWindow::windowStateChanged, this,
-                &TopLevelWindow::followWindowState, Qt::UniqueConnection);
+    const bool handled = QWidget::event(event);
+    if (event->type() == QEvent::Show || event->type() == QEvent::Resize ||
+        event->type() == QEvent::Move || event->type() == QEvent::Paint) {
+        followOwnFrame();
     }
-    return QWidget::event(event);
+    return handled;
 }
 
-// Where the toolkit draws the frame itself (Wayland without server-side frames), its title
-// bar offers maximize even on a fixed window, and a compositor may then maximize it. The
-// window must take the size that the compositor gives, or the compositor ends the program:
-// it takes that size for the moment, asks at once to be restored, and is fixed again once
-// the compositor has given back its own size, or has reported it not maximized at all.
-void TopLevelWindow::followWindowState(Qt::WindowState state) {
-    if (state == Qt::WindowMaximized || state == Qt::WindowFullScreen) {
-        setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-    } else if (state == Qt::WindowNoState && !restoring_) {
-        // The restore asked for below is not yet done: the compositor answers it in turn.
-        setFixedSize(fixedSize_);
+// Where Qt draws the frame itself (Wayland, when the compositor draws none), a compositor may
+// maximize even a fixed window, from Qt's title bar or from its own keys, and then ends the
+// program unless the window takes the size it gives. Such a window lets the compositor give
+// it any size: it takes a maximized or full-screen size for the moment and asks at once to be
+// restored, and it keeps its own size in every other state.
+void TopLevelWindow::followOwnFrame() {
+    QWindow* window = windowHandle();
+    if (!window || !QGuiApplication::platformName().startsWith(QLatin1String("wayland")) ||
+        window->frameMargins().isNull() || window->maximumSize() != fixedSize_) {
+        return;
     }
+    window->setMaximumSize(QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
 }
 
 void TopLevelWindow::changeEvent(QEvent* event) {
@@ -215,9 +216,7 @@ void TopLevelWindow::changeEvent(QEvent* event) {
         QMetaObject::invokeMethod(
             this,
             [this] {
-                restoring_ = true;
                 setWindowState(windowState() & ~(Qt::WindowMaximized | Qt::WindowFullScreen));
-                restoring_ = false;
             },
             Qt::QueuedConnection);
     }
@@ -225,10 +224,9 @@ void TopLevelWindow::changeEvent(QEvent* event) {
 
 void TopLevelWindow::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    // The compositor has given back the window's own size after a restore.
-    if (size() == fixedSize_ && maximumSize() != fixedSize_ &&
-        !(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))) {
-        setFixedSize(fixedSize_);
+    // A size that the compositor gave in any other state, or the restore after one.
+    if (size() != fixedSize_ && !(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))) {
+        resize(fixedSize_);
     }
 }
 

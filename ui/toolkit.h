@@ -115,10 +115,9 @@ protected:
     void keyPressEvent(QKeyEvent*) override;
 
 private:
-    void followWindowState(Qt::WindowState);
+    void followOwnFrame();
 
     QSize fixedSize_;
-    bool restoring_ = false;
     QPointer<QPushButton> defaultButton_;
     QPointer<QPushButton> cancelButton_;
 };

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Under weston, where Qt draws the frames and offers maximize on every window: start,
-# diagnose and issue the card by clicks; maximize on each window leaves the program running
-# and the window at its own size; End ends the program with status 0.
+# diagnose and issue the card by clicks; maximize on each window, from its title bar and
+# from the compositor, leaves the program running and the window at its own size; End ends
+# the program with status 0.
 set -u
 . "$(dirname "$0")/x-session.sh"
 . "$(dirname "$0")/wayland-session.sh"
@@ -33,32 +34,38 @@ wait_for_request() {
     fail "$what sent no $name within 10 seconds"
 }
 
+# Maximize from Qt's title bar, then from the compositor's own keys (Super+Shift+M, for the
+# active window, which the click has made this one). Each time the compositor maximizes the
+# window, which asks to be restored; then it is found at its place and size again.
 maximize() {
     local width=$2 what=$4
     find_window "$@"
-    local shown_at="$left $top"
-    local maximized restored
-    maximized=$(count_requests set_maximized)
+    local shown_at="$left $top" restored
     restored=$(count_requests unset_maximized)
     press_title_button 40 "$width"
-    wait_for_request set_maximized "$maximized" "$what"
-    wait_for_request unset_maximized "$restored" "$what"
+    wait_for_request unset_maximized "$restored" "$what, maximized from its title bar,"
     find_window "$@"
     [ "$left $top" = "$shown_at" ] || fail "$what moved from $shown_at to $left $top"
-    # The compositor is told again that the window cannot be resized.
-    local fixed="($width, $3)"
-    for _ in $(seq 100); do
-        [ "$(last_request set_max_size)" = "$fixed" ] && break
-        sleep 0.1
-    done
-    [ "$(last_request set_min_size) $(last_request set_max_size)" = "$fixed $fixed" ] ||
-        fail "$what is left resizable: $(last_request set_min_size) to $(last_request set_max_size)"
-    say "$what was maximized, is still running and keeps its size"
+    restored=$(count_requests unset_maximized)
+    xdotool key super+shift+m
+    wait_for_request unset_maximized "$restored" "$what, maximized by the compositor,"
+    find_window "$@"
+    [ "$left $top" = "$shown_at" ] || fail "$what moved from $shown_at to $left $top"
+    say "$what was maximized twice, is still running and keeps its size"
 }
 
 maximize "${input[@]}"
-# Once more: the window is fixed again as before, and the next request goes the same way.
-maximize "${input[@]}"
+# A drag on the frame's right edge: the compositor resizes, the window keeps its size.
+resizes=$(count_requests resize)
+xdotool mousemove --window "$compositor" $((left + 359 + 1)) $((top + 100)) mousedown 1
+for _ in $(seq 15); do
+    xdotool mousemove_relative 10 0
+    sleep 0.05
+done
+xdotool mouseup 1
+[ "$(count_requests resize)" -gt "$resizes" ] || fail "the drag started no resize"
+find_window "${input[@]}"
+say "the input window keeps its size when its edge is dragged"
 click_at $((left + 328)) $((top + 132)) # 診断
 maximize "${result[@]}"
 result_at=("$left" "$top")

@@ -18,7 +18,7 @@ start_wayland_session() {
     command -v import >/dev/null || skip "ImageMagick is not installed"
     start_x_server
     wayland_socket="kokoro-$$"
-    weston --backend=x11-backend.so --use-pixman --no-config --width=1280 --height=960 \
+    weston --backend=x11-backend.so --use-pixman --no-config --idle-time=0 --width=1280 --height=960 \
         --socket="$wayland_socket" >"$work/weston.log" 2>&1 &
     wm_pid=$!
     compositor=""
