@@ -63,3 +63,6 @@ fi
 
 press_in "$input_window" Escape
 wait_for_exit 10
+
+# The input window on a Wayland desktop, in a session of its own.
+bash scripts/wayland-screenshot.sh "$program" "$pictures" || fail "the Wayland picture failed"
