@@ -33,9 +33,17 @@ start_wayland_session() {
 
 # WAYLAND_DEBUG writes every request and event to the log, which shows what the program
 # asked of the compositor; without DISPLAY the program cannot fall back to X.
+# Under the sanitizers, leaks are not checked here: Qt's Wayland platform keeps its protocol
+# objects and keymaps to the end, and Mesa's software renderer, which it loads, leaks and is
+# unloaded before the leak report could name it; a bare Qt window leaks the same. Every other
+# error still ends the program, and the other sanitized tests check leaks.
 start_wayland_program() {
-    start_program env -u DISPLAY QT_QPA_PLATFORM=wayland WAYLAND_DISPLAY="$wayland_socket" \
-        WAYLAND_DEBUG=client "$1"
+    local sanitizer=()
+    if [ -n "${ASAN_OPTIONS:-}" ]; then
+        sanitizer=(ASAN_OPTIONS="$ASAN_OPTIONS:detect_leaks=0")
+    fi
+    start_program env -u DISPLAY "${sanitizer[@]}" QT_QPA_PLATFORM=wayland \
+        WAYLAND_DISPLAY="$wayland_socket" WAYLAND_DEBUG=client "$1"
 }
 
 screenshot() {
