@@ -177,7 +177,7 @@ static Qt::WindowFlags flagsFor(TitleButtons buttons) {
 
 TopLevelWindow::TopLevelWindow(const char* name, const QString& caption, int widthTwips,
                                int heightTwips, QRgb background, TitleButtons buttons)
-    : QWidget(nullptr, flagsFor(buttons)) {
+    : QWidget(nullptr, flagsFor(buttons)), buttons_(buttons) {
     setObjectName(QString::fromUtf8(name));
     setWindowTitle(caption);
     setAccessibleName(caption);
@@ -195,18 +195,26 @@ bool TopLevelWindow::event(QEvent* event) {
     return handled;
 }
 
-// Where Qt draws the frame itself (Wayland, when the compositor draws none), a compositor may
-// maximize even a fixed window, from Qt's title bar or from its own keys, and then ends the
-// program unless the window takes the size it gives. Such a window lets the compositor give
-// it any size: it takes a maximized or full-screen size for the moment and asks at once to be
-// restored, and it keeps its own size in every other state.
+// Where Qt draws the frame itself (Wayland, when the compositor draws none), its title bar
+// hides a long caption's end and offers maximize on a fixed window: the program's own title
+// bar lies over it. A compositor may still maximize the window by its own keys, and then ends
+// the program unless the window takes the size it gives. Such a window lets the compositor
+// give it any size: it takes a maximized or full-screen size for the moment and asks at once
+// to be restored, and it keeps its own size in every other state.
 void TopLevelWindow::followOwnFrame() {
     QWindow* window = windowHandle();
     if (!window || !QGuiApplication::platformName().startsWith(QLatin1String("wayland")) ||
-        window->frameMargins().isNull() || window->maximumSize() != fixedSize_) {
+        window->frameMargins().isNull()) {
         return;
     }
-    window->setMaximumSize(QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
+    if (window->maximumSize() == fixedSize_) {
+        window->setMaximumSize(QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
+    }
+    if (ownTitleBar_) {
+        ownTitleBar_->follow();
+    } else {
+        ownTitleBar_ = new OwnTitleBar(this, buttons_ == TitleButtons::MinimizeAndClose);
+    }
 }
 
 void TopLevelWindow::changeEvent(QEvent* event) {

@@ -1,6 +1,8 @@
 // The thin layer between the windows and Qt Widgets: twips, fonts, colours, window kinds and keys.
 #pragma once
 
+#include "own_title_bar.h"
+
 #include <QColor>
 #include <QFont>
 #include <QIcon>
@@ -118,6 +120,8 @@ private:
     void followOwnFrame();
 
     QSize fixedSize_;
+    TitleButtons buttons_;
+    QPointer<OwnTitleBar> ownTitleBar_;
     QPointer<QPushButton> defaultButton_;
     QPointer<QPushButton> cancelButton_;
 };

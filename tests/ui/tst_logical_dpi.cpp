@@ -3,6 +3,7 @@
 #include "card_file.h"
 #include "id_card_window.h"
 #include "input_window.h"
+#include "own_title_bar.h"
 #include "result_window.h"
 #include "window_picture.h"
 #include "window_test_support.h"
@@ -186,6 +187,29 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
         const QString cut = cutText(window.get());
         QVERIFY2(cut.isEmpty(), qPrintable(cut));
+    }
+
+    // Where Qt draws the frame on Wayland, the program's own title bar shows each window's
+    // caption whole, "★彡" too, in the frame that Qt draws (3 pixels, 30 for the title bar).
+    void captionFitsItsTitleBar_data() {
+        QTest::addColumn<Kind>("kind");
+        QTest::addColumn<bool>("minimizeButton");
+        QTest::newRow("input window") << Kind::Input << true;
+        QTest::newRow("result window") << Kind::Result << false;
+        QTest::newRow("ID card") << Kind::Card << false;
+    }
+    void captionFitsItsTitleBar() {
+        QFETCH(Kind, kind);
+        QFETCH(bool, minimizeButton);
+        const auto window = makeWindow(kind, source_);
+        const QRect room = kokoro::ui::OwnTitleBar::captionArea(
+            window->width(), QMargins(3, 30, 3, 3), minimizeButton);
+        const QFontMetrics metrics(kokoro::ui::OwnTitleBar::captionFont());
+        QVERIFY2(metrics.horizontalAdvance(window->windowTitle()) <= room.width(),
+                 qPrintable(QStringLiteral("%1 pixels of caption in %2")
+                                .arg(metrics.horizontalAdvance(window->windowTitle()))
+                                .arg(room.width())));
+        QVERIFY(metrics.height() <= room.height());
     }
 
     // The card's picture at 300 dpi and its PDF page are the card's own size in millimetres,
