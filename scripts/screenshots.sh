@@ -73,3 +73,6 @@ wait_for_window "^ココロミトオス" "the input window in Breeze Dark"
 shoot "$window" input-window-dark
 press_in "$window" Escape
 wait_for_exit 10
+
+# The input window on a Wayland desktop, in a session of its own.
+bash scripts/wayland-screenshot.sh "$program" "$pictures" || fail "the Wayland picture failed"

@@ -16,6 +16,8 @@ packages=(
     fonts-noto-cjk
     # tests: a virtual display with a window manager, window tools, pictures
     xvfb xauth openbox xdotool x11-utils imagemagick poppler-utils
+    # tests: a Wayland desktop (weston in a virtual X display) and Qt's Wayland platform
+    weston qt6-wayland
     # tests: a screen reader's view over AT-SPI, on a session bus of its own
     at-spi2-core dbus-daemon dbus-bin python3-pyatspi gir1.2-atspi-2.0
     # tests: dark themes as two platform themes deliver them (qt6ct's colour schemes, GTK's

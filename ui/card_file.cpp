@@ -2,6 +2,7 @@
 #include "card_file.h"
 
 #include "message_boxes.h"
+#include "twips.h"
 #include "window_picture.h"
 
 #include <QBuffer>
@@ -27,7 +28,7 @@ namespace kokoro::ui {
 
 namespace {
 
-constexpr double PointsPerWindowPixel = 72.0 / WindowDotsPerInch;
+constexpr double PointsPerInch = 72.0;
 constexpr int PdfDotsPerInch = 1200;
 // Long enough for any code name the user will read, short enough for every file system.
 constexpr qsizetype MaxNameLength = 64;
@@ -57,8 +58,9 @@ std::optional<QByteArray> pdfBytes(QWidget* card, const QWidget* leftOut) {
     writer.setTitle(card->windowTitle());
     writer.setCreator(QStringLiteral("ココロミトオス"));
     // A PDF page is measured in whole points: these are the nearest to the card's own size.
-    const QSize points(static_cast<int>(std::lround(card->width() * PointsPerWindowPixel)),
-                       static_cast<int>(std::lround(card->height() * PointsPerWindowPixel)));
+    const double pointsPerPixel = PointsPerInch / logicalDotsPerInch();
+    const QSize points(static_cast<int>(std::lround(card->width() * pointsPerPixel)),
+                       static_cast<int>(std::lround(card->height() * pointsPerPixel)));
     writer.setPageSize(QPageSize(points, QString(), QPageSize::ExactMatch));
     writer.setPageMargins(QMarginsF());
     QPainter painter;

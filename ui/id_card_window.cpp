@@ -257,7 +257,7 @@ void IdCardWindow::setSaveDialog(SaveDialog dialog) {
 }
 
 QImage IdCardWindow::picture() {
-    return windowPicture(this, WindowDotsPerInch * devicePixelRatioF(), print_);
+    return windowPicture(this, logicalDotsPerInch() * devicePixelRatioF(), print_);
 }
 
 void IdCardWindow::copyCard() {

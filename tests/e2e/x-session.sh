@@ -1,6 +1,7 @@
 # A virtual display with a window manager for driving the real program; source it from bash.
 #
-# start_x_session       a fresh Xvfb display with openbox; DISPLAY points at it
+# start_x_server        a fresh Xvfb display with no window manager; DISPLAY points at it
+# start_x_session       the same with openbox
 # start_program CMD...  starts the program on it; $program_pid, output in $work/program.log
 # wait_for_window RE WHAT   waits for a visible window whose name matches RE; id in $window
 # diagnose_once CMD...  starts the program, presses Enter in the input window and waits for
@@ -36,8 +37,8 @@ x_session_cleanup() {
 }
 trap x_session_cleanup EXIT
 
-start_x_session() {
-    for tool in Xvfb openbox xdotool xprop; do
+start_x_server() {
+    for tool in Xvfb xdotool xprop; do
         command -v "$tool" >/dev/null || skip "$tool is not installed"
     done
     # A display number picked at random from a wide range, and taken only once the server
@@ -70,7 +71,11 @@ start_x_session() {
     export XDG_CONFIG_HOME="$work/config" XDG_CACHE_HOME="$work/cache"
     export XDG_RUNTIME_DIR="$work/runtime"
     mkdir -m 700 "$XDG_RUNTIME_DIR"
+}
 
+start_x_session() {
+    command -v openbox >/dev/null || skip "openbox is not installed"
+    start_x_server
     openbox --sm-disable >"$work/openbox.log" 2>&1 &
     wm_pid=$!
     for _ in $(seq 100); do

@@ -3,6 +3,7 @@
 
 #include "pixel_art_icon_engine.h"
 #include "portrait_file.h"
+#include "twips.h"
 
 #include <QImage>
 #include <QPixmap>
@@ -21,7 +22,11 @@ QIcon pixelArtIcon(const QStringList& pictures) {
 
 namespace {
 
-void showPicture(QLabel* imageBox, const QPixmap& picture) {
+void showPicture(QLabel* imageBox, QPixmap picture) {
+    // A bitmap's pixel is a window pixel at 96 dots an inch: where the windows' pixels are
+    // finer, the picture grows with them, as the box around it does.
+    constexpr double BitmapDotsPerInch = 96.0;
+    picture.setDevicePixelRatio(BitmapDotsPerInch / logicalDotsPerInch());
     imageBox->setPixmap(picture);
     const int border = 2 * imageBox->frameWidth();
     imageBox->resize(picture.deviceIndependentSize().toSize() + QSize(border, border));

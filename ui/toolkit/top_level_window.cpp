@@ -5,7 +5,9 @@
 #include "colours.h"
 #include "twips.h"
 
+#include <QGuiApplication>
 #include <QKeyEvent>
+#include <QWindow>
 
 namespace kokoro::ui {
 
@@ -20,12 +22,52 @@ static Qt::WindowFlags flagsFor(TitleButtons buttons) {
 
 TopLevelWindow::TopLevelWindow(const char* name, const QString& caption, int widthTwips,
                                int heightTwips, QRgb background, TitleButtons buttons)
-    : QWidget(nullptr, flagsFor(buttons)) {
+    : QWidget(nullptr, flagsFor(buttons)), buttons_(buttons) {
     setObjectName(QString::fromUtf8(name));
     setWindowTitle(caption);
     setAccessibleName(caption);
-    setFixedSize(pixels(widthTwips), pixels(heightTwips));
+    fixedSize_ = QSize(pixels(widthTwips), pixels(heightTwips));
+    setFixedSize(fixedSize_);
     setBackground(this, background);
+}
+
+bool TopLevelWindow::event(QEvent* event) {
+    const bool handled = QWidget::event(event);
+    if (event->type() == QEvent::Show || event->type() == QEvent::Resize ||
+        event->type() == QEvent::Move || event->type() == QEvent::Paint) {
+        followOwnFrame();
+    }
+    return handled;
+}
+
+// Where Qt draws the frame itself (Wayland, when the compositor draws none), its title bar
+// hides a long caption's end and offers maximize on a fixed window: the program's own title
+// bar lies over it. A compositor may still maximize the window by its own keys, and then ends
+// the program unless the window takes the size it gives. Such a window lets the compositor
+// give it any size: it takes a maximized or full-screen size for the moment and asks at once
+// to be restored, and it keeps its own size in every other state.
+void TopLevelWindow::followOwnFrame() {
+    QWindow* window = windowHandle();
+    if (!window || !QGuiApplication::platformName().startsWith(QLatin1String("wayland")) ||
+        window->frameMargins().isNull()) {
+        return;
+    }
+    if (window->maximumSize() == fixedSize_) {
+        window->setMaximumSize(QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
+    }
+    if (ownTitleBar_) {
+        ownTitleBar_->follow();
+    } else {
+        ownTitleBar_ = new OwnTitleBar(this, buttons_ == TitleButtons::MinimizeAndClose);
+    }
+}
+
+void TopLevelWindow::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    // A size that the compositor gave in any other state, or the restore after one.
+    if (size() != fixedSize_ && !(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))) {
+        resize(fixedSize_);
+    }
 }
 
 void TopLevelWindow::setDefaultButton(QPushButton* button) {
@@ -61,6 +103,15 @@ void TopLevelWindow::changeEvent(QEvent* event) {
         refollowPlatformText(this);
     }
     QWidget::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange &&
+        (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))) {
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                setWindowState(windowState() & ~(Qt::WindowMaximized | Qt::WindowFullScreen));
+            },
+            Qt::QueuedConnection);
+    }
 }
 
 void showModeless(QWidget* window) {

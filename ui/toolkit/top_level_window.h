@@ -2,6 +2,8 @@
 // dialogs, and what the windows do as windows: showing, their outer width, their copy keys.
 #pragma once
 
+#include "own_title_bar.h"
+
 #include <QPointer>
 #include <QPushButton>
 #include <QString>
@@ -26,12 +28,20 @@ public:
     void setCancelButton(QPushButton*);
 
 protected:
+    bool event(QEvent*) override;
     void keyPressEvent(QKeyEvent*) override;
     // A change of the platform's palette, such as a switch to a dark theme, recolours the
-    // texts that follow the platform on a fixed ground.
+    // texts that follow the platform on a fixed ground; a maximized or full-screen state that
+    // a compositor imposes is undone.
     void changeEvent(QEvent*) override;
+    void resizeEvent(QResizeEvent*) override;
 
 private:
+    void followOwnFrame();
+
+    QSize fixedSize_;
+    TitleButtons buttons_;
+    QPointer<OwnTitleBar> ownTitleBar_;
     QPointer<QPushButton> defaultButton_;
     QPointer<QPushButton> cancelButton_;
 };

@@ -1,6 +1,8 @@
 // A window's picture at its true size, drawn by one function for the screen, files and paper.
 #include "window_picture.h"
 
+#include "twips.h"
+
 #include <QLabel>
 #include <QPainter>
 #include <QWidget>
@@ -57,8 +59,9 @@ void drawWindowPicture(QPainter& painter, QWidget* window, const QWidget* leftOu
     const QPaintDevice* device = painter.device();
     painter.save();
     // Drawn into the device rather than copied from the screen, text and edges stay sharp.
-    painter.scale(device->logicalDpiX() / WindowDotsPerInch,
-                  device->logicalDpiY() / WindowDotsPerInch);
+    const double windowDotsPerInch = logicalDotsPerInch();
+    painter.scale(device->logicalDpiX() / windowDotsPerInch,
+                  device->logicalDpiY() / windowDotsPerInch);
     // A control that reaches past the window's edge is cut there, as on the screen.
     painter.setClipRect(window->rect(), Qt::IntersectClip);
     window->render(&painter, QPoint(), QRegion(), QWidget::DrawWindowBackground);
@@ -78,7 +81,7 @@ void drawWindowPicture(QPainter& painter, QWidget* window, const QWidget* leftOu
 }
 
 QImage windowPicture(QWidget* window, double dotsPerInch, const QWidget* leftOut) {
-    const double scale = dotsPerInch / WindowDotsPerInch;
+    const double scale = dotsPerInch / logicalDotsPerInch();
     const QSize size(static_cast<int>(std::lround(window->width() * scale)),
                      static_cast<int>(std::lround(window->height() * scale)));
     QImage image(size, QImage::Format_RGB32);

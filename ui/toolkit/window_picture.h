@@ -9,14 +9,12 @@ class QWidget;
 
 namespace kokoro::ui {
 
-// A pixel of a window is 1/96 inch, on the screen as in its pictures.
-inline constexpr double WindowDotsPerInch = 96.0;
-
 // The colour of the window's own ground, which its picture shows where no control lies.
 QColor windowBackground(const QWidget* window);
 
 // Draws the window's client area as shown from the painter's origin, a pixel of the window
-// being 1/96 inch on the painter's device, so it keeps its physical size everywhere. The
+// being one logical dot of the screen on the painter's device, so it keeps its physical size
+// everywhere, as its tables give it in twips. The
 // control leftOut, if any, is not drawn.
 void drawWindowPicture(QPainter& painter, QWidget* window, const QWidget* leftOut = nullptr);
 
