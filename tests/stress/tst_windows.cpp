@@ -176,10 +176,8 @@ private slots:
     void init() {
         QTest::failOnWarning(QRegularExpression(".*"));
         unexpectedBoxes_.clear();
-        program_ = std::make_unique<Program>(source_);
-        program_->setCardPrinter([](QWidget*) { return kokoro::ui::Outcome{true, {}}; });
+        program_ = kokoro::testing::startedProgram(source_);
         user_ = std::make_unique<ProgramDriver>(*program_);
-        program_->start();
         QVERIFY(QTest::qWaitForWindowActive(input()));
     }
     void cleanup() {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "diagnosis.h"
+#include "outcome.h"
 #include "program.h"
 
 #include <QButtonGroup>
@@ -12,6 +13,8 @@
 #include <QRadioButton>
 #include <QString>
 #include <QStringList>
+
+#include <memory>
 
 namespace kokoro::testing {
 
@@ -37,6 +40,15 @@ inline QRadioButton* optionOf(const QWidget* input, const QString& group, int in
         }
     }
     return nullptr;
+}
+
+// The program as the window tests run it: made on a source, with cards that print nowhere
+// (each print is reported done), and started.
+inline std::unique_ptr<ui::Program> startedProgram(RandomSource& source) {
+    auto program = std::make_unique<ui::Program>(source);
+    program->setCardPrinter([](QWidget*) { return ui::Outcome{true, {}}; });
+    program->start();
+    return program;
 }
 
 class ProgramDriver {

@@ -49,9 +49,7 @@ private slots:
     }
     void init() {
         source_ = ScriptedSource::thenZeros();
-        program_ = std::make_unique<Program>(source_);
-        program_->setCardPrinter([](QWidget*) { return kokoro::ui::Outcome{true, {}}; });
-        program_->start();
+        program_ = kokoro::testing::startedProgram(source_);
         QVERIFY(QTest::qWaitForWindowActive(input()));
         QApplication::clipboard()->clear();
     }

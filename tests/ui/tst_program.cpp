@@ -39,10 +39,8 @@ private slots:
     }
     void init() {
         source_ = ScriptedSource::thenZeros();
-        program_ = std::make_unique<Program>(source_);
-        program_->setCardPrinter([](QWidget*) { return kokoro::ui::Outcome{true, {}}; });
+        program_ = kokoro::testing::startedProgram(source_);
         user_ = std::make_unique<ProgramDriver>(*program_);
-        program_->start();
         QVERIFY(QTest::qWaitForWindowActive(input()));
     }
     void cleanup() {
