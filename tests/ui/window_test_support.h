@@ -1,9 +1,9 @@
 // Shared pieces of the window tests: a scripted random source, lookups and modal answers.
 #pragma once
 
+#include "application.h"
 #include "diagnosis.h"
 #include "scripted_source.h"
-#include "application.h"
 #include "twips.h"
 
 #include <QApplication>
