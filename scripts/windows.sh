@@ -20,7 +20,7 @@ cache_root=${KOKORO_WINDOWS_CACHE:-$HOME/.cache/kokoromitoosu}
 host_build=$source_dir/build-windows-host
 build=$source_dir/build-windows
 triple=x86_64-w64-mingw32
-mingw_runtime_dirs=(/usr/lib/gcc/$triple/12-posix /usr/$triple/lib)
+mingw_runtime_dirs=("/usr/lib/gcc/$triple/12-posix" "/usr/$triple/lib")
 
 say() { echo "windows: $*"; }
 
@@ -39,8 +39,8 @@ install_packages() {
     local packages=(
         # the cross compilers (POSIX threads, which Qt needs) and their resource compiler
         g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
-        # Qt's own build, the Windows archive
-        ninja-build zip
+        # Qt's own build
+        ninja-build
         # apt-get source unpacks with dpkg-source
         dpkg-dev
         # running the Windows build and its tests
@@ -55,7 +55,7 @@ install_packages() {
     if [ ${#missing[@]} -gt 0 ]; then
         say "installing ${missing[*]}"
         as_root apt-get "${apt_wait[@]}" update
-        DEBIAN_FRONTEND=noninteractive as_root apt-get "${apt_wait[@]}" install -y \
+        as_root env DEBIAN_FRONTEND=noninteractive apt-get "${apt_wait[@]}" install -y \
             --no-install-recommends "${missing[@]}"
     fi
 }
@@ -191,7 +191,9 @@ package_program() {
     printf '[Paths]\nPrefix = .\nPlugins = .\nTranslations = translations\n' >"$dir/qt.conf"
     cp LICENSE "$dir/LICENSE.txt"
     $triple-strip --strip-unneeded "$dir"/*.dll "$dir"/*/*.dll "$dir/kokoromitoosu.exe"
-    (cd "$build" && zip -qr -X "$name.zip" "$name")
+    # Python's zip marks the Japanese file names as UTF-8, which Windows needs to unpack them
+    # under their names; Info-ZIP's zip leaves them in no stated encoding.
+    (cd "$build" && python3 -m zipfile -c "$name.zip" "$name")
     say "made $dir and $build/$name.zip"
 }
 

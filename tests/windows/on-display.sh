@@ -6,8 +6,7 @@ set -u
 . "$(dirname "$0")/../e2e/x-session.sh"
 wine_run=$1
 shift
-export KOKORO_WINEPREFIX="$work/wine-prefix"
-trap '"$wine_run" --server-kill 2>/dev/null; x_session_cleanup' EXIT
+. "$(dirname "$0")/wine-session.sh"
 
 start_x_session
 env -u QT_QPA_PLATFORM "$wine_run" "$@"

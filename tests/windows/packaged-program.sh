@@ -1,14 +1,13 @@
 #!/usr/bin/env bash
-# The packaged Windows program under Wine on a virtual display, started from a folder whose path
-# holds Japanese: the input window, Return to 診断結果, Tab and Space to the card with the
-# portrait 男.bmp beside the program, Esc back and Esc to end with status 0.
+# The packaged Windows program under Wine on a virtual display, unpacked from its zip into a
+# folder whose path holds Japanese: the input window, Return to 診断結果, Tab and Space to the
+# card with the portrait 男.bmp beside the program, Esc back and Esc to end with status 0.
 # usage: packaged-program.sh PACKAGE-FOLDER WINE-RUN
 set -u
 . "$(dirname "$0")/../e2e/x-session.sh"
 package=$1
 wine_run=$2
-export KOKORO_WINEPREFIX="$work/wine-prefix"
-trap '"$wine_run" --server-kill 2>/dev/null; x_session_cleanup' EXIT
+. "$(dirname "$0")/wine-session.sh"
 
 [ -f "$package/kokoromitoosu.exe" ] ||
     fail "no packaged program in $package (scripts/windows.sh package lays it out)"
@@ -18,11 +17,12 @@ done
 shots="$(dirname "$package")/wine-screenshots"
 mkdir -p "$shots"
 
-# Only the package's own folder: no Qt or MinGW folder on the path, so a missing DLL or
-# plugin shows here as it would on a user's machine.
+# The zip unpacked as a user would, and started with nothing but its own folder: no Qt or
+# MinGW folder on the path, so a missing DLL or plugin shows here as on a user's machine.
+[ -f "$package.zip" ] || fail "no $package.zip (scripts/windows.sh package makes it)"
 folder="$work/ココロミトオス 試験/$(basename "$package")"
 mkdir -p "$(dirname "$folder")"
-cp -r "$package" "$folder"
+python3 -m zipfile -e "$package.zip" "$(dirname "$folder")" || fail "cannot unpack $package.zip"
 # The size of a window's client area, which Wine maps as the X window itself.
 client_size_is() {
     local what=$1 expected=$2 size
@@ -43,8 +43,7 @@ input_window=$window
 client_size_is "the input window" 359x271
 shoot "$input_window" input-window
 
-press_in "$input_window" Return
-wait_for_window "^診断結果$" "the result window"
+press_until "^診断結果$" "the result window" "$input_window" Return
 result_window=$window
 client_size_is "the result window" 481x195
 shoot "$result_window" result-window

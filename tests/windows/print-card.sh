@@ -7,8 +7,7 @@ set -u
 . "$(dirname "$0")/../e2e/cups-pdf.sh"
 package=$1
 wine_run=$2
-export KOKORO_WINEPREFIX="$work/wine-prefix"
-trap '"$wine_run" --server-kill 2>/dev/null; x_session_cleanup' EXIT
+. "$(dirname "$0")/wine-session.sh"
 
 [ -f "$package/kokoromitoosu.exe" ] ||
     fail "no packaged program in $package (scripts/windows.sh package lays it out)"
@@ -21,8 +20,7 @@ note_printed_files
 start_x_session
 start_program "$wine_run" --folder-only "$package/kokoromitoosu.exe"
 wait_for_window "^ココロミトオス" "the input window"
-press_in "$window" Return
-wait_for_window "^診断結果$" "the result window"
+press_until "^診断結果$" "the result window" "$window" Return
 press_in "$window" Tab space
 wait_for_window "^IDカード$" "the ID card"
 card_window=$window
