@@ -43,8 +43,8 @@ install_packages() {
         ninja-build
         # apt-get source unpacks with dpkg-source
         dpkg-dev
-        # running the Windows build and its tests
-        wine64
+        # running the Windows build and its tests; reading a message box's copied text
+        wine64 xclip
     )
     local missing=() p
     for p in "${packages[@]}"; do
@@ -104,7 +104,7 @@ build_qt() {
     local version work
     version=$(host_qt_version)
     work=$cache_root/qt6-mingw-work
-    say "building MinGW Qt $version into $qt_prefix (once; about 15 minutes on 12 cores)"
+    say "building MinGW Qt $version into $qt_prefix (once; about 10 minutes on 12 cores)"
     rm -rf "$work" "$qt_prefix"
     mkdir -p "$work" "$qt_prefix"
     (cd "$work" && apt-get source --only-source qt6-base="$version" >apt-source.log)
@@ -198,7 +198,11 @@ package_program() {
 }
 
 test_program() {
-    ctest --test-dir "$build" --output-on-failure -j"${KOKORO_WINDOWS_TEST_JOBS:-4}"
+    local status=0
+    ctest --test-dir "$build" --output-on-failure -j"${KOKORO_WINDOWS_TEST_JOBS:-4}" || status=$?
+    # The build's Wine server would otherwise linger a few seconds past the last test.
+    "$build/wine-run.sh" --server-kill || true
+    return "$status"
 }
 
 name_qt_folder
