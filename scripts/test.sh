@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the program and runs every test, plainly, under the
-# sanitizers, and through the static checks.
+# sanitizers, through the static checks, and for Windows under Wine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 # The benchmarks are built too, so that they keep compiling; they run by hand (bench/README.md).
@@ -17,3 +17,17 @@ cmake --preset sanitize
 cmake --build --preset sanitize -j"$(nproc)"
 ctest --preset sanitize -j"$(nproc)"
 bash scripts/lint.sh build
+
+# The Windows build and its tests under Wine. The MinGW Qt takes about 10 minutes to build on
+# 12 cores, and could pass CI's 90 minutes on two: the job runs when Qt is already cached or
+# the machine is big enough.
+cores=$(nproc)
+if bash scripts/windows.sh cached; then
+    echo "test: the MinGW Qt is cached; running the Windows job"
+    bash scripts/windows.sh test
+elif [ "$cores" -ge 8 ]; then
+    echo "test: no MinGW Qt is cached; building it on $cores cores"
+    bash scripts/windows.sh test
+else
+    echo "test: skipped the Windows job: no MinGW Qt is cached and building one on $cores cores (fewer than 8) could pass CI's 90 minutes"
+fi

@@ -52,13 +52,14 @@ bool Application::notify(QObject* receiver, QEvent* event) {
 }
 
 void setUpApplication() {
+    // Windows in other languages than Japanese lists the MS P fonts by their English names.
     // Where the design's Windows fonts are absent, the IPA P fonts have the same proportional
     // kana and kanji; the other CJK fonts only keep Japanese from turning into boxes.
-    QFont::insertSubstitutions(
-        QString::fromUtf8(Mincho),
-        {"IPAPMincho", "IPAMincho", "Noto Serif CJK JP", "Noto Sans CJK JP", "IPAPGothic"});
-    QFont::insertSubstitutions(QString::fromUtf8(Gothic),
-                               {"IPAPGothic", "IPAGothic", "Noto Sans CJK JP", "VL PGothic"});
+    QFont::insertSubstitutions(QString::fromUtf8(Mincho),
+                               {"MS PMincho", "IPAPMincho", "IPAMincho", "Noto Serif CJK JP",
+                                "Noto Sans CJK JP", "IPAPGothic"});
+    QFont::insertSubstitutions(QString::fromUtf8(Gothic), {"MS PGothic", "IPAPGothic", "IPAGothic",
+                                                           "Noto Sans CJK JP", "VL PGothic"});
 
     // Fusion paints a button in its palette colour, which the graphical buttons need.
     QApplication::setStyle(QStyleFactory::create("Fusion"));

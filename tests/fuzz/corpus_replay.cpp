@@ -51,10 +51,10 @@ int main(int argc, char** argv) {
             const std::vector<char> bytes{std::istreambuf_iterator<char>(file),
                                           std::istreambuf_iterator<char>()};
             if (!file.is_open() || file.bad()) {
-                std::fprintf(stderr, "%s: cannot read %s\n", argv[0], input.c_str());
+                std::fprintf(stderr, "%s: cannot read %s\n", argv[0], input.string().c_str());
                 return 1;
             }
-            std::printf("%s (%zu bytes)\n", input.filename().c_str(), bytes.size());
+            std::printf("%s (%zu bytes)\n", input.filename().string().c_str(), bytes.size());
             std::fflush(stdout);
             LLVMFuzzerTestOneInput(reinterpret_cast<const std::uint8_t*>(bytes.data()),
                                    bytes.size());

@@ -23,7 +23,9 @@
 #include <csignal>
 #include <memory>
 #include <optional>
+#ifndef Q_OS_WIN
 #include <sys/resource.h>
+#endif
 
 using kokoro::Diagnosis;
 using kokoro::Gender;
@@ -71,6 +73,7 @@ void whenMenuOpens(std::function<void(QMenu*)> action) {
     poll->start(0);
 }
 
+#ifndef Q_OS_WIN
 // Limits the size of any file this process writes, as a full disk would; a write past it
 // fails with an error instead of a signal. Undone when it goes out of scope.
 class FileSizeLimit {
@@ -93,6 +96,7 @@ private:
     rlimit saved_{};
     void (*previousHandler_)(int) = SIG_DFL;
 };
+#endif
 
 } // namespace
 
@@ -243,6 +247,9 @@ private slots:
     }
     // The file is offered in the user's Pictures folder, or the home folder without one.
     void offeredFolder() {
+#ifdef Q_OS_WIN
+        QSKIP("Windows takes the Pictures folder from the shell's known folders, not from HOME");
+#endif
         QFETCH(bool, withPictures);
         const QByteArray home = qgetenv("HOME");
         const QByteArray config = qgetenv("XDG_CONFIG_HOME");
@@ -570,8 +577,12 @@ private slots:
         }
         QString report;
         if (failure.startsWith("disk full") || failure == "file size limit") {
+#ifdef Q_OS_WIN
+            QSKIP("Windows has no per-process file size limit to stand in for a full disk");
+#else
             const FileSizeLimit full(4096);
             report = saveAs(CardFileTarget{path, format});
+#endif
         } else {
             report = saveAs(CardFileTarget{path, format});
         }

@@ -324,8 +324,11 @@ private slots:
     void fontsResolveToJapaneseFaces() {
         const QString mincho = QFontInfo(child<QLabel>(window_.get(), "タイトル")->font()).family();
         const QString gothic = QFontInfo(child<QLabel>(window_.get(), "Label1")->font()).family();
-        QVERIFY2(mincho == "ＭＳ Ｐ明朝" || mincho == "IPAPMincho", qPrintable(mincho));
-        QVERIFY2(gothic == "ＭＳ Ｐゴシック" || gothic == "IPAPGothic", qPrintable(gothic));
+        // Windows names the MS P fonts in English outside Japanese Windows.
+        QVERIFY2(mincho == "ＭＳ Ｐ明朝" || mincho == "MS PMincho" || mincho == "IPAPMincho",
+                 qPrintable(mincho));
+        QVERIFY2(gothic == "ＭＳ Ｐゴシック" || gothic == "MS PGothic" || gothic == "IPAPGothic",
+                 qPrintable(gothic));
     }
 
     void startFocusAndTabOrder() {

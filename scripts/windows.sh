@@ -1,0 +1,217 @@
+#!/usr/bin/env bash
+# Makes the Windows program: builds Qt for MinGW once from Debian's own Qt source, cross-builds
+# kokoromitoosu.exe and its tests, lays out build-windows/kokoromitoosu-1.00-win64/ with the
+# DLLs it needs and zips it; `scripts/windows.sh test` also runs the tests under Wine.
+#
+#   scripts/windows.sh [all|qt|build|package|test|cached]
+#     all (the default): qt, build and package; test: all, then the tests under Wine;
+#     cached: only says, by its status, whether the MinGW Qt is cached for this host Qt.
+#
+# KOKORO_WINDOWS_CACHE names the folder that keeps the MinGW Qt between runs
+# (default ~/.cache/kokoromitoosu); it is rebuilt only when the host Qt's version changes.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+source_dir=$PWD
+stage=${1:-all}
+
+jobs=${KOKORO_WINDOWS_JOBS:-8}
+qt_jobs=${KOKORO_WINDOWS_QT_JOBS:-12}
+cache_root=${KOKORO_WINDOWS_CACHE:-$HOME/.cache/kokoromitoosu}
+host_build=$source_dir/build-windows-host
+build=$source_dir/build-windows
+triple=x86_64-w64-mingw32
+mingw_runtime_dirs=("/usr/lib/gcc/$triple/12-posix" "/usr/$triple/lib")
+
+say() { echo "windows: $*"; }
+
+as_root() {
+    if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
+}
+# Another install on the same machine may hold the package lock: wait for it.
+apt_wait=(-o DPkg::Lock::Timeout=900)
+
+# The host Qt's Debian version; the MinGW Qt is built from the source of exactly this version.
+host_qt_version() { dpkg-query -W -f='${Version}' qt6-base-dev 2>/dev/null || true; }
+upstream_version() { local v=${1#*:}; v=${v%%+*}; echo "${v%%-*}"; }
+
+install_packages() {
+    bash scripts/setup.sh
+    local packages=(
+        # the cross compilers (POSIX threads, which Qt needs) and their resource compiler
+        g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
+        # Qt's own build
+        ninja-build
+        # apt-get source unpacks with dpkg-source
+        dpkg-dev
+        # running the Windows build and its tests; reading a message box's copied text
+        wine64 xclip
+    )
+    local missing=() p
+    for p in "${packages[@]}"; do
+        if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
+            missing+=("$p")
+        fi
+    done
+    if [ ${#missing[@]} -gt 0 ]; then
+        say "installing ${missing[*]}"
+        as_root apt-get "${apt_wait[@]}" update
+        as_root env DEBIAN_FRONTEND=noninteractive apt-get "${apt_wait[@]}" install -y \
+            --no-install-recommends "${missing[@]}"
+    fi
+}
+
+# A deb-src twin of each Debian entry, so that apt-get source finds Debian's Qt. Idempotent.
+enable_debian_sources() {
+    if apt-get source --print-uris qt6-base="$(host_qt_version)" >/dev/null 2>&1; then
+        return
+    fi
+    local list=/etc/apt/sources.list.d/debian.sources
+    local twin=/etc/apt/sources.list.d/kokoromitoosu-debian-src.sources
+    if [ -f "$list" ]; then
+        sed 's/^Types:.*/Types: deb-src/' "$list" | as_root tee "$twin" >/dev/null
+    elif [ -f /etc/apt/sources.list ]; then
+        sed -n 's/^deb \(.*\)/deb-src \1/p' /etc/apt/sources.list |
+            as_root tee /etc/apt/sources.list.d/kokoromitoosu-debian-src.list >/dev/null
+    else
+        say "no Debian package entry to add a deb-src twin to" >&2
+        exit 1
+    fi
+    say "added the source entries of the Debian archive"
+    as_root apt-get "${apt_wait[@]}" update
+}
+
+# The MinGW Qt's folder is named by the host Qt's upstream version, and records its Debian one.
+qt_prefix=""
+qt_stamp=""
+name_qt_folder() {
+    qt_prefix=$cache_root/qt6-mingw-$(upstream_version "$(host_qt_version)")
+    qt_stamp=$qt_prefix/kokoromitoosu-host-qt-version
+}
+
+qt_is_cached() {
+    name_qt_folder
+    [ -n "$(host_qt_version)" ] && [ -f "$qt_stamp" ] &&
+        [ "$(cat "$qt_stamp")" = "$(host_qt_version)" ]
+}
+
+# Qt 6 for MinGW from Debian's qtbase source, with the host Qt's moc, rcc and uic.
+build_qt() {
+    if qt_is_cached; then
+        say "MinGW Qt $(cat "$qt_stamp") is cached in $qt_prefix"
+        return
+    fi
+    enable_debian_sources
+    local version work
+    version=$(host_qt_version)
+    work=$cache_root/qt6-mingw-work
+    say "building MinGW Qt $version into $qt_prefix (once; about 10 minutes on 12 cores)"
+    rm -rf "$work" "$qt_prefix"
+    mkdir -p "$work" "$qt_prefix"
+    (cd "$work" && apt-get source --only-source qt6-base="$version" >apt-source.log)
+    local qt_source
+    qt_source=$(find "$work" -mindepth 1 -maxdepth 1 -type d -name 'qt6-base-*' | head -n1)
+    # Qt's toolchain file loads the one Qt was built with: keep that copy beside Qt.
+    cp packaging/windows/mingw-w64-x86_64.cmake "$qt_prefix/mingw-w64-x86_64.cmake"
+    # Debian's source leaves out wintab.h, hence no tablet events; the Windows platform plugin
+    # of 6.4.2 does not compile without OpenGL, hence desktop OpenGL.
+    cmake -S "$qt_source" -B "$work/build" -G Ninja \
+        -DCMAKE_TOOLCHAIN_FILE="$qt_prefix/mingw-w64-x86_64.cmake" \
+        -DCMAKE_BUILD_TYPE=Release \
+        -DCMAKE_INSTALL_PREFIX="$qt_prefix" \
+        -DQT_HOST_PATH=/usr \
+        -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
+        -DBUILD_SHARED_LIBS=ON \
+        -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF \
+        -DFEATURE_dbus=OFF -DFEATURE_sql=OFF \
+        -DFEATURE_tabletevent=OFF \
+        -DINPUT_opengl=desktop \
+        >"$work/configure.log"
+    cmake --build "$work/build" --parallel "$qt_jobs" >"$work/build.log"
+    cmake --install "$work/build" >"$work/install.log"
+    echo "$version" >"$qt_stamp"
+    rm -rf "$work"
+    say "MinGW Qt $version is in $qt_prefix"
+}
+
+# Qt's own Japanese captions (the question box's buttons) for the programs that run from the
+# build tree; the packaged folder has its own copy.
+add_qt_translations() {
+    mkdir -p "$qt_prefix/translations"
+    cp -u /usr/share/qt6/translations/qtbase_*.qm "$qt_prefix/translations/"
+}
+
+# The picture converter runs at build time, so it is built for this machine and handed to
+# the cross build.
+build_host_tools() {
+    cmake -S . -B "$host_build" -DBUILD_TESTING=OFF >/dev/null
+    cmake --build "$host_build" --target kokoro-imageconvert -j"$jobs"
+}
+
+build_program() {
+    add_qt_translations
+    build_host_tools
+    cmake -S . -B "$build" -G Ninja \
+        -DCMAKE_TOOLCHAIN_FILE="$qt_prefix/lib/cmake/Qt6/qt.toolchain.cmake" \
+        -DCMAKE_BUILD_TYPE=Release \
+        -DKOKORO_HOST_TOOLS_DIR="$host_build/tools/imageconvert" \
+        "-DKOKORO_WINDOWS_RUNTIME_DIRS=$(IFS=';'; echo "${mingw_runtime_dirs[*]}")"
+    cmake --build "$build" -j"$jobs"
+}
+
+# The folder a user unpacks: the program, its portraits, and the Qt and MinGW DLLs and
+# plugins it loads.
+package_program() {
+    local name=kokoromitoosu-1.00-win64
+    local dir=$build/$name
+    rm -rf "$dir" "$build/$name.zip"
+    mkdir -p "$dir"
+    cp "$build/bin/kokoromitoosu.exe" "$build/bin/男.bmp" "$build/bin/おかま.bmp" \
+        "$build/bin/女.bmp" "$dir/"
+    local dll
+    for dll in Qt6Core Qt6Gui Qt6Widgets Qt6PrintSupport; do
+        cp "$qt_prefix/bin/$dll.dll" "$dir/"
+    done
+    for dll in libstdc++-6 libgcc_s_seh-1 libwinpthread-1; do
+        cp "$(find "${mingw_runtime_dirs[@]}" -maxdepth 1 -name "$dll.dll" | head -n1)" "$dir/"
+    done
+    local plugins
+    for plugins in platforms/qwindows styles/qwindowsvistastyle \
+        imageformats/qgif imageformats/qico imageformats/qjpeg; do
+        if [ -f "$qt_prefix/plugins/$plugins.dll" ]; then
+            mkdir -p "$dir/$(dirname "$plugins")"
+            cp "$qt_prefix/plugins/$plugins.dll" "$dir/$plugins.dll"
+        fi
+    done
+    # Qt's Japanese button captions, from the translation the Linux build also uses.
+    if [ -f /usr/share/qt6/translations/qtbase_ja.qm ]; then
+        mkdir -p "$dir/translations"
+        cp /usr/share/qt6/translations/qtbase_ja.qm "$dir/translations/"
+    fi
+    # The folder finds its plugins and translations beside the program.
+    printf '[Paths]\nPrefix = .\nPlugins = .\nTranslations = translations\n' >"$dir/qt.conf"
+    cp LICENSE "$dir/LICENSE.txt"
+    $triple-strip --strip-unneeded "$dir"/*.dll "$dir"/*/*.dll "$dir/kokoromitoosu.exe"
+    # Python's zip marks the Japanese file names as UTF-8, which Windows needs to unpack them
+    # under their names; Info-ZIP's zip leaves them in no stated encoding.
+    (cd "$build" && python3 -m zipfile -c "$name.zip" "$name")
+    say "made $dir and $build/$name.zip"
+}
+
+test_program() {
+    local status=0
+    ctest --test-dir "$build" --output-on-failure -j"${KOKORO_WINDOWS_TEST_JOBS:-4}" || status=$?
+    # The build's Wine server would otherwise linger a few seconds past the last test.
+    "$build/wine-run.sh" --server-kill || true
+    return "$status"
+}
+
+name_qt_folder
+case $stage in
+    all) install_packages; build_qt; build_program; package_program ;;
+    qt) install_packages; build_qt ;;
+    build) build_program ;;
+    package) package_program ;;
+    test) install_packages; build_qt; build_program; package_program; test_program ;;
+    cached) qt_is_cached ;;
+    *) echo "usage: $0 [all|qt|build|package|test|cached]" >&2; exit 2 ;;
+esac

@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# The packaged Windows program under Wine prints a card on the Windows default printer, which
+# Wine takes from CUPS: where that is a cups-pdf queue, its PDF holds one page whose drawing is
+# the black card at its true size. usage: print-card.sh PACKAGE-FOLDER WINE-RUN
+set -u
+. "$(dirname "$0")/../e2e/x-session.sh"
+. "$(dirname "$0")/../e2e/cups-pdf.sh"
+package=$1
+wine_run=$2
+. "$(dirname "$0")/wine-session.sh"
+
+[ -f "$package/kokoromitoosu.exe" ] ||
+    fail "no packaged program in $package (scripts/windows.sh package lays it out)"
+for tool in lpstat pdfinfo pdftoppm convert; do
+    command -v "$tool" >/dev/null || skip "$tool is not installed"
+done
+cups_pdf_default || skip "CUPS runs no cups-pdf queue as the default printer (scripts/printer-queue.sh makes one)"
+note_printed_files
+
+start_x_session
+start_program "$wine_run" --folder-only "$package/kokoromitoosu.exe"
+wait_for_window "^ココロミトオス" "the input window"
+press_until "^診断結果$" "the result window" "$window" Return
+press_in "$window" Tab space
+wait_for_window "^IDカード$" "the ID card"
+card_window=$window
+press_in "$card_window" alt+p
+wait_for_window "^IDカード発行$" "the question box"
+press_in "$window" Return
+
+wait_for_printed_file
+pdf=$printed
+say "CUPS wrote $pdf"
+pages=$(pdfinfo "$pdf" | sed -n 's/^Pages: *//p')
+[ "$pages" = 1 ] || fail "the PDF has $pages pages, not 1"
+pdftoppm -r 96 -png -singlefile "$pdf" "$work/page" || fail "pdftoppm cannot read the PDF"
+# The dark area of the page is the card: 97.1 by 32.3 mm is 367 by 122 pixels at 96 dpi.
+read -r width height <<<"$(convert "$work/page.png" -threshold 15% -negate -trim -format '%w %h' info:)"
+say "the card is drawn $width x $height pixels at 96 dpi"
+[ "$width" -ge 364 ] && [ "$width" -le 370 ] || fail "the card is $width pixels wide, not 367"
+[ "$height" -ge 119 ] && [ "$height" -le 125 ] || fail "the card is $height pixels high, not 122"
+rm -f "$pdf"
+
+press_in "$card_window" Escape
+wait_for_window "^ココロミトオス" "the input window"
+press_in "$window" Escape
+wait_for_exit 20
+[ "$status" -eq 0 ] || fail "the program ended with status $status"
+say "the printed card is right and the program ended with status 0"

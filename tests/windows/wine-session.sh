@@ -1,0 +1,28 @@
+# The Windows program under Wine on a virtual display; source it from bash after
+# ../e2e/x-session.sh, with wine_run naming the build's wine-run.sh.
+#
+# Each test gets a Wine prefix of its own (Wine puts all programs of a prefix on the display
+# of the first), whose server is ended with the X session.
+#
+# press_until RE WHAT TARGET KEY...  presses KEY... in TARGET until a window matching RE is up;
+#                                    its id in $window
+export KOKORO_WINEPREFIX="$work/wine-prefix"
+trap '"$wine_run" --server-kill 2>/dev/null; x_session_cleanup' EXIT
+
+# A window that Wine has just mapped can miss the first keys while Wine is still making it
+# the active window; the keys are pressed again while nothing has come of them.
+press_until() {
+    local pattern=$1 what=$2 target=$3
+    shift 3
+    for _ in 1 2 3; do
+        press_in "$target" "$@"
+        for _ in $(seq 50); do
+            window=$(xdotool search --onlyvisible --name "$pattern" 2>/dev/null | head -n 1)
+            [ -n "$window" ] && return 0
+            kill -0 "$program_pid" 2>/dev/null || fail "the program ended before $what appeared"
+            sleep 0.2
+        done
+        say "no $what 10 seconds after pressing $*; pressing again"
+    done
+    fail "no $what after pressing $* three times"
+}
