@@ -176,8 +176,7 @@ QString IdCardWindow::portraitPath(std::optional<kokoro::Gender> gender) {
 }
 
 QByteArray IdCardWindow::nativePortraitPath(std::optional<kokoro::Gender> gender) {
-    return nativeExecutableFolder() + '/' +
-           QFile::encodeName(toQString(genderRow(gender).portrait));
+    return nativeExecutableFolder() + '/' + nativeFileName(toQString(genderRow(gender).portrait));
 }
 
 void IdCardWindow::fill(const kokoro::Diagnosis& shown, std::optional<kokoro::Gender> gender) {

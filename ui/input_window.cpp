@@ -269,6 +269,8 @@ void InputWindow::widenTitles() {
     for (QLabel* title : {title_, titleShadow_}) {
         if (title->width() != width) {
             title->resize(width, title->height());
+            // Whether the title is clipped, and so its tooltip, follows its new width.
+            setLabelText(title, title->text());
         }
     }
 }

@@ -360,7 +360,10 @@ private slots:
         QTest::addColumn<QString>("typed");
         QTest::newRow("replaced when the user agrees") << true << "card 69.88779";
         QTest::newRow("kept when the user declines") << false << "card 69.88779";
+#ifndef Q_OS_WIN
+        // Windows takes no "<" or ">" in a file name.
         QTest::newRow("a name like markup, shown as it is") << false << "<i>x.v1";
+#endif
     }
     // A name whose last dot is part of the code name gets the format's suffix after the dialog
     // closed; when that names an existing file, the user is asked before it is replaced.
@@ -540,8 +543,11 @@ private slots:
                 << "file size limit" << format << "に書き込めませんでした。ファイルの大きさの上限";
             QTest::addRow("name over the system's limit, %s", name)
                 << "name over the limit" << format << "を作れませんでした。ファイル名が長すぎます";
+#ifndef Q_OS_WIN
+            // Windows refuses the folders that would make such a path before a save is tried.
             QTest::addRow("path over the system's limit, %s", name)
                 << "path over the limit" << format << "を作れませんでした。ファイル名が長すぎます";
+#endif
         }
     }
     // A save that fails says so and why, and leaves the folder as it was: an old file whole,

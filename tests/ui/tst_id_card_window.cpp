@@ -303,6 +303,11 @@ private slots:
         const QByteArray original = fileBytes(path);
         QVERIFY(!original.isEmpty());
         QRgb expected = PortraitColours[2];
+#ifdef Q_OS_WIN
+        if (kind == "fifo" || kind == "device" || kind == "unreadable") {
+            QSKIP("Windows has no FIFOs, device files or permissions that keep a reader out");
+        }
+#endif
         if (kind == "fifo" || kind == "device" || kind == "directory") {
             QFile::remove(path);
             if (kind == "fifo") {
@@ -336,10 +341,12 @@ private slots:
             } else if (kind == "garbled") {
                 QVERIFY(replaceKeepingTime(path, QByteArray(original.size(), 'x')));
             } else {
+#ifndef Q_OS_WIN
                 if (::geteuid() == 0) {
                     QFile::remove(path);
                     QSKIP("the superuser reads a file of any permissions");
                 }
+#endif
                 QVERIFY(QFile::setPermissions(path, QFileDevice::Permissions()));
             }
         }

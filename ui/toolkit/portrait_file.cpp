@@ -1,6 +1,8 @@
 // Reading a picture file that the user may have replaced by anything: whole, fresh, never blocking.
 #include "portrait_file.h"
 
+#include "program_folder.h"
+
 #include <QFile>
 #include <QImageReader>
 #include <QtGlobal>
@@ -163,7 +165,7 @@ std::optional<QImage> readPictureFile(const QByteArray& nativePath) {
     }
     return readPicture(file, opened.st_size);
 #else
-    QFile file(QFile::decodeName(nativePath));
+    QFile file(fileNameFromNative(nativePath));
     if (!file.open(QIODevice::ReadOnly) || file.isSequential()) {
         return std::nullopt;
     }

@@ -13,7 +13,7 @@
 namespace kokoro::ui {
 
 QString executableFolder() {
-    return QDir::toNativeSeparators(QFile::decodeName(nativeExecutableFolder()));
+    return QDir::toNativeSeparators(fileNameFromNative(nativeExecutableFolder()));
 }
 
 QByteArray nativeExecutableFolder() {
@@ -33,7 +33,23 @@ QByteArray nativeExecutableFolder() {
         }
     }
 #endif
-    return QFile::encodeName(QCoreApplication::applicationDirPath());
+    return nativeFileName(QCoreApplication::applicationDirPath());
+}
+
+QByteArray nativeFileName(const QString& name) {
+#ifdef Q_OS_UNIX
+    return QFile::encodeName(name);
+#else
+    return name.toUtf8();
+#endif
+}
+
+QString fileNameFromNative(const QByteArray& name) {
+#ifdef Q_OS_UNIX
+    return QFile::decodeName(name);
+#else
+    return QString::fromUtf8(name);
+#endif
 }
 
 } // namespace kokoro::ui

@@ -13,4 +13,10 @@ QString executableFolder();
 // The same folder by the bytes the system names it by, for opening the files in it.
 QByteArray nativeExecutableFolder();
 
+// A file name as the bytes that name it to the system, and back: the locale's encoding where
+// names are bytes (Unix), UTF-8 where the system names files in Unicode (Windows), whose
+// 8-bit code page would lose the Japanese names.
+QByteArray nativeFileName(const QString& name);
+QString fileNameFromNative(const QByteArray& name);
+
 } // namespace kokoro::ui
