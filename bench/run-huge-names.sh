@@ -14,7 +14,7 @@ case $mebibytes in
 esac
 
 bash scripts/setup.sh >/dev/null
-cmake -S . -B build >/dev/null
+cmake --preset default -DKOKORO_BENCHMARKS=ON >/dev/null
 cmake --build build -j2 --target kokoro_huge_names >/dev/null
 
 . tests/e2e/x-session.sh

@@ -252,6 +252,46 @@ private slots:
         QCOMPARE(hints->cursorFlashTime(), platform);
     }
 
+    // A box with a long name paints the piece around its cursor, and a click or a drag finds
+    // the character where the piece shows it; a double click takes the whole name.
+    void longNamePaintedAroundItsCursor() {
+        auto* surname = child<QLineEdit>(window_.get(), "姓");
+        const QString longName = QStringLiteral("奈々篠").repeated(30000) + QStringLiteral("末尾");
+        surname->setFocus();
+        QTRY_VERIFY(surname->hasFocus());
+        surname->setText(longName);
+        QCOMPARE(surname->cursorPosition(), longName.size());
+
+        // The end of the name shows: the box's text area holds ink of the text's colour.
+        const QImage painted = surname->grab().toImage();
+        const QColor ink = surname->palette().color(QPalette::Text);
+        int inked = 0;
+        for (int x = 4; x < painted.width() - 4; ++x) {
+            for (int y = 4; y < painted.height() - 4; ++y) {
+                inked += QColor(painted.pixel(x, y)) == ink ? 1 : 0;
+            }
+        }
+        QVERIFY2(inked > 20, qPrintable(QStringLiteral("%1 pixels of text").arg(inked)));
+
+        // A click near the left edge lands among the last characters, which the box shows.
+        const QPoint left(6, surname->height() / 2);
+        QTest::mouseClick(surname, Qt::LeftButton, Qt::NoModifier, left);
+        const qsizetype clicked = surname->cursorPosition();
+        QVERIFY2(clicked > longName.size() - 100 && clicked < longName.size(),
+                 qPrintable(QString::number(clicked)));
+
+        QTest::mousePress(surname, Qt::LeftButton, Qt::NoModifier, left);
+        QTest::mouseMove(surname, QPoint(surname->width() - 4, surname->height() / 2));
+        QTest::mouseRelease(surname, Qt::LeftButton, Qt::NoModifier,
+                            QPoint(surname->width() - 4, surname->height() / 2));
+        QVERIFY(surname->hasSelectedText());
+        QCOMPARE(surname->selectionStart(), int(clicked));
+
+        QTest::mouseDClick(surname, Qt::LeftButton, Qt::NoModifier, left);
+        QVERIFY(surname->selectedText() == longName);
+        QVERIFY(surname->text() == longName);
+    }
+
     void frames_data() {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("caption");

@@ -8,11 +8,40 @@
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStyle>
 #include <QStyleHints>
+#include <QStyleOptionFrame>
+#include <QTextLayout>
 
 namespace kokoro::ui {
 
 namespace {
+
+// How many characters on each side of the cursor a long text's piece holds: more than a box
+// can show of the narrowest characters.
+constexpr qsizetype PieceReach = 512;
+
+// A piece's bounds moved off the second half of a surrogate pair.
+qsizetype pieceBound(const QString& text, qsizetype at) {
+    at = qBound(qsizetype(0), at, text.size());
+    if (at > 0 && at < text.size() && text.at(at).isLowSurrogate()) {
+        --at;
+    }
+    return at;
+}
+
+// A piece laid out on one line.
+struct PieceLayout {
+    explicit PieceLayout(const QString& text, const QFont& font) : layout(text, font) {
+        layout.beginLayout();
+        line = layout.createLine();
+        layout.endLayout();
+    }
+    QTextLayout layout;
+    QTextLine line;
+};
 
 // Enter confirms a conversion and Esc withdraws it; neither is meant for the window then.
 bool endsConversion(const QKeyEvent* event) {
@@ -67,6 +96,131 @@ void NameBox::updateCursorBlinking() {
     } else {
         hints->setCursorFlashTime(platformFlashTime_);
     }
+}
+
+bool NameBox::paintsPieceOnly() const {
+    // A composition is drawn by the line edit itself, which knows where the input method's
+    // text goes.
+    return text().size() > LongTextLength && !composing_;
+}
+
+QRect NameBox::textArea() const {
+    QStyleOptionFrame panel;
+    initStyleOption(&panel);
+    // Inside the margins that a line edit keeps around its text: 2 pixels across, 1 down.
+    return (style()->subElementRect(QStyle::SE_LineEditContents, &panel, this) - textMargins())
+        .adjusted(2, 1, -2, -1);
+}
+
+NameBox::ShownPiece NameBox::shownPiece() {
+    const QString& whole = text();
+    const qsizetype cursor = cursorPosition();
+    const int width = textArea().width();
+    if (cursor < firstShown_ || cursor - firstShown_ > PieceReach) {
+        // The cursor left the piece shown: the new piece ends at the cursor.
+        firstShown_ = pieceBound(whole, cursor - PieceReach);
+    }
+    firstShown_ = pieceBound(whole, firstShown_);
+    for (;;) {
+        ShownPiece piece{
+            firstShown_,
+            whole.mid(firstShown_, pieceBound(whole, cursor + PieceReach) - firstShown_)};
+        const PieceLayout laidOut(piece.text, font());
+        const qreal cursorX = laidOut.line.cursorToX(int(cursor - piece.start));
+        if (cursorX <= width - 1) {
+            return piece;
+        }
+        // Scrolled on so that the cursor stands at the right edge.
+        const int atEdge =
+            laidOut.line.xToCursor(cursorX - (width - 1), QTextLine::CursorOnCharacter);
+        firstShown_ = pieceBound(whole, piece.start + atEdge + 1);
+    }
+}
+
+qsizetype NameBox::characterAt(const QPoint& point) {
+    const ShownPiece piece = shownPiece();
+    const PieceLayout laidOut(piece.text, font());
+    return piece.start + laidOut.line.xToCursor(point.x() - textArea().left());
+}
+
+void NameBox::paintEvent(QPaintEvent* event) {
+    if (!paintsPieceOnly()) {
+        QLineEdit::paintEvent(event);
+        return;
+    }
+    QPainter painter(this);
+    QStyleOptionFrame panel;
+    initStyleOption(&panel);
+    style()->drawPrimitive(QStyle::PE_PanelLineEdit, &panel, &painter, this);
+
+    const QRect area = textArea();
+    const ShownPiece piece = shownPiece();
+    PieceLayout laidOut(piece.text, font());
+    const QPointF origin(area.left(), area.top() + (area.height() - laidOut.line.height()) / 2);
+
+    QList<QTextLayout::FormatRange> selections;
+    if (hasSelectedText()) {
+        const qsizetype from = qMax(qsizetype(selectionStart()), piece.start);
+        const qsizetype to =
+            qMin(qsizetype(selectionEnd()), piece.start + qsizetype(piece.text.size()));
+        if (from < to) {
+            QTextLayout::FormatRange selected;
+            selected.start = int(from - piece.start);
+            selected.length = int(to - from);
+            selected.format.setBackground(palette().brush(QPalette::Highlight));
+            selected.format.setForeground(palette().brush(QPalette::HighlightedText));
+            selections.append(selected);
+        }
+    }
+    painter.setClipRect(area);
+    painter.setPen(palette().color(QPalette::Text));
+    laidOut.layout.draw(&painter, origin, selections);
+    if (hasFocus() && !isReadOnly()) {
+        laidOut.layout.drawCursor(&painter, origin, int(cursorPosition() - piece.start),
+                                  style()->pixelMetric(QStyle::PM_TextCursorWidth, nullptr, this));
+    }
+}
+
+void NameBox::mousePressEvent(QMouseEvent* event) {
+    if (!paintsPieceOnly() || event->button() != Qt::LeftButton) {
+        QLineEdit::mousePressEvent(event);
+        return;
+    }
+    setFocus(Qt::MouseFocusReason);
+    const qsizetype at = characterAt(event->position().toPoint());
+    if (event->modifiers() & Qt::ShiftModifier) {
+        // The selection grows from its far end, or from the cursor when there is none.
+        qsizetype anchor = cursorPosition();
+        if (hasSelectedText()) {
+            anchor = cursorPosition() == selectionStart() ? selectionEnd() : selectionStart();
+        }
+        setSelection(int(anchor), int(at - anchor));
+        dragAnchor_ = anchor;
+    } else {
+        setCursorPosition(int(at));
+        dragAnchor_ = at;
+    }
+    update();
+}
+
+void NameBox::mouseMoveEvent(QMouseEvent* event) {
+    if (!paintsPieceOnly() || dragAnchor_ < 0 || !(event->buttons() & Qt::LeftButton)) {
+        QLineEdit::mouseMoveEvent(event);
+        return;
+    }
+    const qsizetype at = characterAt(event->position().toPoint());
+    setSelection(int(dragAnchor_), int(at - dragAnchor_));
+    update();
+}
+
+void NameBox::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (!paintsPieceOnly()) {
+        QLineEdit::mouseDoubleClickEvent(event);
+        return;
+    }
+    // A name's words are not told apart in a text this long: the double click takes it all.
+    selectAll();
+    update();
 }
 
 bool NameBox::event(QEvent* event) {

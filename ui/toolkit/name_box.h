@@ -19,6 +19,11 @@ namespace kokoro::ui {
 // the text that long. While such a box has the focus its cursor also stands still instead of
 // blinking, so that the idle program does not repaint it twice a second. Both end when the
 // text shortens again; the blinking also when the box loses the focus.
+//
+// Even unshaped, a line edit measures its whole text again at every paint (to centre it
+// vertically), which alone keeps the program from answering for a sixth of a second at each
+// repaint of a mebibyte. A box with such a long text therefore paints, and maps a click to a
+// character, by the few hundred characters around its cursor alone.
 class NameBox : public QLineEdit {
     Q_OBJECT
 public:
@@ -32,6 +37,10 @@ public:
 
 protected:
     bool event(QEvent*) override;
+    void paintEvent(QPaintEvent*) override;
+    void mousePressEvent(QMouseEvent*) override;
+    void mouseMoveEvent(QMouseEvent*) override;
+    void mouseDoubleClickEvent(QMouseEvent*) override;
     void inputMethodEvent(QInputMethodEvent*) override;
     void keyPressEvent(QKeyEvent*) override;
     void focusInEvent(QFocusEvent*) override;
@@ -39,6 +48,17 @@ protected:
     void dropEvent(QDropEvent*) override;
 
 private:
+    // The piece of a long text that the box shows, laid out from its first character.
+    struct ShownPiece {
+        qsizetype start = 0;
+        QString text;
+    };
+    bool paintsPieceOnly() const;
+    QRect textArea() const;
+    // The piece around the cursor, scrolled so that the cursor shows, as it is painted now.
+    ShownPiece shownPiece();
+    qsizetype characterAt(const QPoint&);
+
     void updateCursorBlinking();
     // Lays the text out with or without shaping for a text of this length.
     void prepareForLength(qsizetype length);
@@ -50,6 +70,10 @@ private:
     // True while this box has stopped the cursor's blinking; the platform's flash time then.
     bool steadyCursor_ = false;
     int platformFlashTime_ = 0;
+    // The first character at the box's left edge while it paints a piece of a long text.
+    qsizetype firstShown_ = 0;
+    // Where a drag of the mouse began to select, while one goes on.
+    qsizetype dragAnchor_ = -1;
 };
 
 } // namespace kokoro::ui
