@@ -3,6 +3,8 @@
 # cups_pdf_default      true when a cups-pdf queue is CUPS's default printer
 # note_printed_files    remembers which PDF files are there now
 # wait_for_printed_file waits for a new one; its path in $printed
+# check_printed_card PDF  fails unless the PDF is one page with the card at its true size;
+#                         then removes it
 
 cups_pdf_default() {
     lpstat -r 2>/dev/null | grep -q 'scheduler is running' || return 1
@@ -44,4 +46,17 @@ wait_for_printed_file() {
         sleep 0.1
     done
     fail "$printed was not written whole within 30 seconds (see /var/log/cups/cups-pdf-*_log)"
+}
+
+check_printed_card() {
+    local pdf=$1 pages width height
+    pages=$(pdfinfo "$pdf" | sed -n 's/^Pages: *//p')
+    [ "$pages" = 1 ] || fail "the PDF has $pages pages, not 1"
+    pdftoppm -r 96 -png -singlefile "$pdf" "$work/page" || fail "pdftoppm cannot read the PDF"
+    # The dark area of the page is the card: 97.1 by 32.3 mm is 367 by 122 pixels at 96 dpi.
+    read -r width height <<<"$(convert "$work/page.png" -threshold 15% -negate -trim -format '%w %h' info:)"
+    say "the card is drawn $width x $height pixels at 96 dpi"
+    [ "$width" -ge 364 ] && [ "$width" -le 370 ] || fail "the card is $width pixels wide, not 367"
+    [ "$height" -ge 119 ] && [ "$height" -le 125 ] || fail "the card is $height pixels high, not 122"
+    rm -f "$pdf"
 }

@@ -31,15 +31,7 @@ press_in "$window" Return
 wait_for_printed_file
 pdf=$printed
 say "CUPS wrote $pdf"
-pages=$(pdfinfo "$pdf" | sed -n 's/^Pages: *//p')
-[ "$pages" = 1 ] || fail "the PDF has $pages pages, not 1"
-pdftoppm -r 96 -png -singlefile "$pdf" "$work/page" || fail "pdftoppm cannot read the PDF"
-# The dark area of the page is the card: 97.1 by 32.3 mm is 367 by 122 pixels at 96 dpi.
-read -r width height <<<"$(convert "$work/page.png" -threshold 15% -negate -trim -format '%w %h' info:)"
-say "the card is drawn $width x $height pixels at 96 dpi"
-[ "$width" -ge 364 ] && [ "$width" -le 370 ] || fail "the card is $width pixels wide, not 367"
-[ "$height" -ge 119 ] && [ "$height" -le 125 ] || fail "the card is $height pixels high, not 122"
-rm -f "$pdf"
+check_printed_card "$pdf"
 
 press_in "$card_window" Escape
 wait_for_window "^ココロミトオス" "the input window"
