@@ -14,15 +14,7 @@ command -v xclip >/dev/null || skip "xclip is not installed"
 # Wine asks CUPS for the printers that it offers to Windows programs.
 export CUPS_SERVER=/nonexistent/cups.sock
 
-start_x_session
-start_program "$wine_run" --folder-only "$package/kokoromitoosu.exe"
-wait_for_window "^ココロミトオス" "the input window"
-press_until "^診断結果$" "the result window" "$window" Return
-press_in "$window" Tab space
-wait_for_window "^IDカード$" "the ID card"
-card_window=$window
-press_in "$card_window" alt+p
-wait_for_window "^IDカード発行$" "the question box"
+ask_to_print_card
 question=$window
 press_in "$question" Return
 

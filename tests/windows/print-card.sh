@@ -17,15 +17,7 @@ done
 cups_pdf_default || skip "CUPS runs no cups-pdf queue as the default printer (scripts/printer-queue.sh makes one)"
 note_printed_files
 
-start_x_session
-start_program "$wine_run" --folder-only "$package/kokoromitoosu.exe"
-wait_for_window "^ココロミトオス" "the input window"
-press_until "^診断結果$" "the result window" "$window" Return
-press_in "$window" Tab space
-wait_for_window "^IDカード$" "the ID card"
-card_window=$window
-press_in "$card_window" alt+p
-wait_for_window "^IDカード発行$" "the question box"
+ask_to_print_card
 press_in "$window" Return
 
 wait_for_printed_file

@@ -6,6 +6,8 @@
 #
 # press_until RE WHAT TARGET KEY...  presses KEY... in TARGET until a window matching RE is up;
 #                                    its id in $window
+# ask_to_print_card   starts the packaged program, diagnoses, issues the card and presses
+#                     印刷; the card in $card_window, the question box in $window
 export KOKORO_WINEPREFIX="$work/wine-prefix"
 trap '"$wine_run" --server-kill 2>/dev/null; x_session_cleanup' EXIT
 
@@ -25,4 +27,16 @@ press_until() {
         say "no $what 10 seconds after pressing $*; pressing again"
     done
     fail "no $what after pressing $* three times"
+}
+
+ask_to_print_card() {
+    start_x_session
+    start_program "$wine_run" --folder-only "$package/kokoromitoosu.exe"
+    wait_for_window "^ココロミトオス" "the input window"
+    press_until "^診断結果$" "the result window" "$window" Return
+    press_in "$window" Tab space
+    wait_for_window "^IDカード$" "the ID card"
+    card_window=$window
+    press_in "$card_window" alt+p
+    wait_for_window "^IDカード発行$" "the question box"
 }
