@@ -16,7 +16,9 @@ stage=${1:-all}
 
 jobs=${KOKORO_WINDOWS_JOBS:-8}
 qt_jobs=${KOKORO_WINDOWS_QT_JOBS:-12}
-cache_root=${KOKORO_WINDOWS_CACHE:-$HOME/.cache/kokoromitoosu}
+# HOME may be unset in a bare environment; the user's home folder is then asked of the system.
+home=${HOME:-$(getent passwd "$(id -u)" | cut -d: -f6)}
+cache_root=${KOKORO_WINDOWS_CACHE:-$home/.cache/kokoromitoosu}
 host_build=$source_dir/build-windows-host
 build=$source_dir/build-windows
 triple=x86_64-w64-mingw32
