@@ -1,7 +1,5 @@
 // Tests of the graphical buttons: a flat ground of the button's colour in every state.
-#include "id_card_window.h"
-#include "input_window.h"
-#include "result_window.h"
+#include "three_windows.h"
 #include "window_test_support.h"
 
 #include <QPushButton>
@@ -54,14 +52,10 @@ class ButtonGroundsTest : public QObject {
 
 private:
     ScriptedSource source_ = ScriptedSource::thenZeros();
-    std::unique_ptr<kokoro::ui::InputWindow> input_;
-    std::unique_ptr<kokoro::ui::ResultWindow> result_;
-    std::unique_ptr<kokoro::ui::IdCardWindow> card_;
+    std::vector<std::unique_ptr<kokoro::ui::TopLevelWindow>> windows_;
 
     QPushButton* button(const QString& name) const {
-        for (QWidget* window :
-             {static_cast<QWidget*>(input_.get()), static_cast<QWidget*>(result_.get()),
-              static_cast<QWidget*>(card_.get())}) {
+        for (const auto& window : windows_) {
             if (auto* found = window->findChild<QPushButton*>(name)) {
                 return found;
             }
@@ -75,18 +69,8 @@ private:
 
 private slots:
     void initTestCase() { kokoro::ui::setUpApplication(); }
-    void init() {
-        input_ = std::make_unique<kokoro::ui::InputWindow>(source_);
-        result_ = std::make_unique<kokoro::ui::ResultWindow>();
-        card_ = std::make_unique<kokoro::ui::IdCardWindow>();
-        result_->setAttribute(Qt::WA_DeleteOnClose, false);
-        card_->setAttribute(Qt::WA_DeleteOnClose, false);
-    }
-    void cleanup() {
-        card_.reset();
-        result_.reset();
-        input_.reset();
-    }
+    void init() { windows_ = makeAllWindows(source_); }
+    void cleanup() { windows_.clear(); }
 
     void groundIsFlatInEveryState_data() {
         QTest::addColumn<QString>("name");

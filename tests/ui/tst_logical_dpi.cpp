@@ -5,6 +5,7 @@
 #include "input_window.h"
 #include "own_title_bar.h"
 #include "result_window.h"
+#include "three_windows.h"
 #include "window_picture.h"
 #include "window_test_support.h"
 
@@ -44,21 +45,6 @@ double requestedPixelRatio() {
     return qEnvironmentVariableIsSet("QT_SCALE_FACTOR")
                ? qEnvironmentVariable("QT_SCALE_FACTOR").toDouble()
                : 1.0;
-}
-
-// The three windows, made as the program makes them.
-enum class Kind { Input, Result, Card };
-
-std::unique_ptr<QWidget> makeWindow(Kind kind, ScriptedSource& source) {
-    switch (kind) {
-    case Kind::Input:
-        return std::make_unique<InputWindow>(source);
-    case Kind::Result:
-        return std::make_unique<ResultWindow>();
-    case Kind::Card:
-        return std::make_unique<IdCardWindow>();
-    }
-    return nullptr;
 }
 
 // The em of the font, which its glyphs fill: taller line boxes are the font's own leading.
@@ -133,17 +119,17 @@ private slots:
     // On the screen's pixels, a window is its size in twips at the logical DPI times the
     // pixel ratio, and its largest text keeps its share of the window's height.
     void windowsGrowWithTheirFonts_data() {
-        QTest::addColumn<Kind>("kind");
+        QTest::addColumn<WindowKind>("kind");
         QTest::addColumn<int>("widthTwips");
         QTest::addColumn<int>("heightTwips");
         QTest::addColumn<QString>("titleLabel");
         QTest::addColumn<double>("titlePoints");
-        QTest::newRow("input window") << Kind::Input << 5385 << 4065 << "タイトル" << 36.0;
-        QTest::newRow("result window") << Kind::Result << 7215 << 2925 << "タイトル" << 36.0;
-        QTest::newRow("ID card") << Kind::Card << 5505 << 1830 << "性別" << 14.25;
+        QTest::newRow("input window") << WindowKind::Input << 5385 << 4065 << "タイトル" << 36.0;
+        QTest::newRow("result window") << WindowKind::Result << 7215 << 2925 << "タイトル" << 36.0;
+        QTest::newRow("ID card") << WindowKind::Card << 5505 << 1830 << "性別" << 14.25;
     }
     void windowsGrowWithTheirFonts() {
-        QFETCH(Kind, kind);
+        QFETCH(WindowKind, kind);
         QFETCH(int, widthTwips);
         QFETCH(int, heightTwips);
         QFETCH(QString, titleLabel);
@@ -175,13 +161,13 @@ private slots:
     // Every fixed and default text fits its control: none reports itself clipped, none runs
     // past its edges.
     void noTextIsCut_data() {
-        QTest::addColumn<Kind>("kind");
-        QTest::newRow("input window") << Kind::Input;
-        QTest::newRow("result window") << Kind::Result;
-        QTest::newRow("ID card") << Kind::Card;
+        QTest::addColumn<WindowKind>("kind");
+        QTest::newRow("input window") << WindowKind::Input;
+        QTest::newRow("result window") << WindowKind::Result;
+        QTest::newRow("ID card") << WindowKind::Card;
     }
     void noTextIsCut() {
-        QFETCH(Kind, kind);
+        QFETCH(WindowKind, kind);
         const auto window = makeWindow(kind, source_);
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
@@ -192,14 +178,14 @@ private slots:
     // Where Qt draws the frame on Wayland, the program's own title bar shows each window's
     // caption whole, "★彡" too, in the frame that Qt draws (3 pixels, 30 for the title bar).
     void captionFitsItsTitleBar_data() {
-        QTest::addColumn<Kind>("kind");
+        QTest::addColumn<WindowKind>("kind");
         QTest::addColumn<bool>("minimizeButton");
-        QTest::newRow("input window") << Kind::Input << true;
-        QTest::newRow("result window") << Kind::Result << false;
-        QTest::newRow("ID card") << Kind::Card << false;
+        QTest::newRow("input window") << WindowKind::Input << true;
+        QTest::newRow("result window") << WindowKind::Result << false;
+        QTest::newRow("ID card") << WindowKind::Card << false;
     }
     void captionFitsItsTitleBar() {
-        QFETCH(Kind, kind);
+        QFETCH(WindowKind, kind);
         QFETCH(bool, minimizeButton);
         const auto window = makeWindow(kind, source_);
         const QRect room = kokoro::ui::OwnTitleBar::captionArea(

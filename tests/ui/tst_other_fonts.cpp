@@ -1,10 +1,8 @@
 // Tests of the windows in another CJK font than the designed ones: no text is cut at its box.
 #include "fonts.h"
-#include "id_card_window.h"
-#include "input_window.h"
-#include "result_window.h"
 #include "text_fitting.h"
 #include "text_label.h"
+#include "three_windows.h"
 #include "window_test_support.h"
 
 #include <QFontInfo>
@@ -73,11 +71,9 @@ class OtherFontsTest : public QObject {
 
 private:
     ScriptedSource source_ = ScriptedSource::thenZeros();
-    std::unique_ptr<kokoro::ui::InputWindow> input_;
-    std::unique_ptr<kokoro::ui::ResultWindow> result_;
-    std::unique_ptr<kokoro::ui::IdCardWindow> card_;
+    std::vector<std::unique_ptr<kokoro::ui::TopLevelWindow>> windows_;
 
-    QList<QWidget*> windows() const { return {input_.get(), result_.get(), card_.get()}; }
+    QWidget* input() const { return windows_.front().get(); }
 
 private slots:
     void initTestCase() {
@@ -89,24 +85,18 @@ private slots:
                  qPrintable(QStringLiteral("the title is drawn in %1, not in a stand-in CJK "
                                            "font; FONTCONFIG_FILE should show only Noto CJK")
                                 .arg(family)));
-        input_ = std::make_unique<kokoro::ui::InputWindow>(source_);
-        result_ = std::make_unique<kokoro::ui::ResultWindow>();
-        card_ = std::make_unique<kokoro::ui::IdCardWindow>();
-        for (QWidget* window : windows()) {
+        windows_ = makeAllWindows(source_);
+        for (const auto& window : windows_) {
             window->show();
         }
-        QVERIFY(QTest::qWaitForWindowExposed(card_.get()));
+        QVERIFY(QTest::qWaitForWindowExposed(windows_.back().get()));
     }
-    void cleanupTestCase() {
-        card_.reset();
-        result_.reset();
-        input_.reset();
-    }
+    void cleanupTestCase() { windows_.clear(); }
 
     // Every fixed text of the three windows fits its box: none reports itself clipped.
     void noLabelClipped() {
         int labels = 0;
-        for (QWidget* window : windows()) {
+        for (const auto& window : windows_) {
             for (TextLabel* label : window->findChildren<TextLabel*>()) {
                 ++labels;
                 QVERIFY2(!label->isClipped(), qPrintable(describe(label)));
@@ -119,7 +109,7 @@ private slots:
 
     // Each label's glyphs, drawn without a clip, lie inside its box: none is cut at an edge.
     void noGlyphCut() {
-        for (QWidget* window : windows()) {
+        for (const auto& window : windows_) {
             for (TextLabel* label : window->findChildren<TextLabel*>()) {
                 const QRect ink = unclippedInk(label);
                 QVERIFY2(!ink.isEmpty() && label->rect().contains(ink),
@@ -136,14 +126,14 @@ private slots:
     // The title's ink, as its font measures it, lies wholly inside its label.
     void titleInkInside() {
         QFETCH(QString, label);
-        auto* title = child<TextLabel>(input_.get(), label.toUtf8().constData());
+        auto* title = child<TextLabel>(input(), label.toUtf8().constData());
         const QRect ink = title->inkRect();
         QVERIFY2(title->rect().contains(ink), qPrintable(inside(ink, title)));
     }
 
     // Each option's caption fits beside its indicator, where the style draws it.
     void optionCaptionsFit() {
-        const QList<QRadioButton*> options = input_->findChildren<QRadioButton*>();
+        const QList<QRadioButton*> options = input()->findChildren<QRadioButton*>();
         QCOMPARE(options.size(), 3 + 5 + 5);
         for (QRadioButton* option : options) {
             QStyleOptionButton style;

@@ -1,7 +1,5 @@
 // Tests of the pixel art on a scaled screen: portraits and icons enlarged by nearest neighbour.
-#include "id_card_window.h"
-#include "input_window.h"
-#include "result_window.h"
+#include "three_windows.h"
 #include "window_test_support.h"
 
 #include <QLabel>
@@ -106,29 +104,18 @@ private slots:
     }
 
     void windowIconsStaySharp_data() {
-        QTest::addColumn<QString>("window");
+        QTest::addColumn<WindowKind>("window");
         QTest::addColumn<QString>("picture");
-        QTest::newRow("frmMain") << "frmMain"
-                                 << ":/icons/input-window.xpm";
-        QTest::newRow("frm診断結果") << "frm診断結果"
-                                     << ":/icons/result-window-32.xpm";
-        QTest::newRow("IDカード") << "IDカード"
-                                  << ":/icons/id-card-32.xpm";
+        QTest::newRow("frmMain") << WindowKind::Input << ":/icons/input-window.xpm";
+        QTest::newRow("frm診断結果") << WindowKind::Result << ":/icons/result-window-32.xpm";
+        QTest::newRow("IDカード") << WindowKind::Card << ":/icons/id-card-32.xpm";
     }
     // The window's icon at the screen's scale and at twice it keeps the picture's colours; at
     // twice it is the picture enlarged pixel for pixel.
     void windowIconsStaySharp() {
-        QFETCH(QString, window);
+        QFETCH(WindowKind, window);
         QFETCH(QString, picture);
-        std::unique_ptr<QWidget> shown;
-        if (window == QStringLiteral("frmMain")) {
-            shown = std::make_unique<kokoro::ui::InputWindow>(source_);
-        } else if (window == QStringLiteral("frm診断結果")) {
-            shown = std::make_unique<kokoro::ui::ResultWindow>();
-        } else {
-            shown = std::make_unique<kokoro::ui::IdCardWindow>();
-        }
-        shown->setAttribute(Qt::WA_DeleteOnClose, false);
+        const auto shown = makeWindow(window, source_);
         const QImage source(picture);
         for (const double scale : {1.5, 2.0}) {
             const QImage icon = shown->windowIcon().pixmap(QSize(32, 32), scale).toImage();
