@@ -25,10 +25,11 @@ namespace {
 const Diagnosis Sample{u"山田 花子", u"デューク山田", u"怒りの花子パンチ",
                        u"ダッシュ山田イカール 50", u"山田の上にも三年"};
 
-// The name and description that the accessibility layer gives a screen reader.
+// The name and description that the accessibility layer gives a screen reader; nothing for a
+// widget that it does not know, which a screen reader cannot read at all.
 QString spoken(QWidget* widget, QAccessible::Text kind = QAccessible::Name) {
     QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
-    return accessible ? accessible->text(kind) : QStringLiteral("(no accessible interface)");
+    return accessible ? accessible->text(kind) : QString();
 }
 
 // A widget by its name; an option button by "group index".

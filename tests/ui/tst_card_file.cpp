@@ -4,6 +4,7 @@
 #include "id_card_window.h"
 #include "window_test_support.h"
 
+#include <QAbstractButton>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -25,6 +26,7 @@
 #include <optional>
 #ifndef Q_OS_WIN
 #include <sys/resource.h>
+#include <unistd.h>
 #endif
 
 using kokoro::Diagnosis;
@@ -73,9 +75,41 @@ void whenMenuOpens(std::function<void(QMenu*)> action) {
     poll->start(0);
 }
 
+// Answers every question box that opens while it lives and keeps what each asked, so that a
+// question asked twice shows as two. Agreeing takes Yes where the box has one (the file
+// dialog's own question, whose default is No), else Return; declining is Escape.
+class Questions {
+public:
+    explicit Questions(bool agree) {
+        QObject::connect(&poll_, &QTimer::timeout, &poll_, [this, agree] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || box->property("answered").toBool()) {
+                return;
+            }
+            box->setProperty("answered", true);
+            texts << box->text();
+            formats << box->textFormat();
+            if (!agree) {
+                QTest::keyClick(box, Qt::Key_Escape);
+            } else if (QAbstractButton* yes = box->button(QMessageBox::Yes)) {
+                yes->click();
+            } else {
+                QTest::keyClick(box, Qt::Key_Return);
+            }
+        });
+        poll_.start(10);
+    }
+
+    QStringList texts;
+    QList<Qt::TextFormat> formats;
+
+private:
+    QTimer poll_;
+};
+
 #ifndef Q_OS_WIN
-// Limits the size of any file this process writes, as a full disk would; a write past it
-// fails with an error instead of a signal. Undone when it goes out of scope.
+// Limits the size of any file this process writes, as ulimit -f does; a write past it fails
+// with EFBIG instead of a signal. Undone when it goes out of scope.
 class FileSizeLimit {
 public:
     explicit FileSizeLimit(rlim_t bytes) {
@@ -95,6 +129,46 @@ public:
 private:
     rlimit saved_{};
     void (*previousHandler_)(int) = SIG_DFL;
+};
+
+// A disk that is full: a tmpfs of 16 KiB mounted on a folder, which fill() fills to the last
+// byte. Only root can mount one. Unmounted when it goes out of scope.
+class FullDisk {
+public:
+    explicit FullDisk(const QString& folder) : folder_(folder) {
+        mounted_ = ::geteuid() == 0 && QDir().mkpath(folder) &&
+                   QProcess::execute(QStringLiteral("mount"),
+                                     {"-t", "tmpfs", "-o", "size=16k", "tmpfs", folder}) == 0;
+    }
+    ~FullDisk() {
+        if (mounted_) {
+            QProcess::execute(QStringLiteral("umount"), {folder_});
+        }
+    }
+    FullDisk(const FullDisk&) = delete;
+    FullDisk& operator=(const FullDisk&) = delete;
+
+    bool isMounted() const { return mounted_; }
+    // Writes a file of that name until the disk takes no more; false when it never filled.
+    bool fill(const QString& name) const {
+        QFile filler(folder_ + u'/' + name);
+        if (!filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+            return false;
+        }
+        const QByteArray block(4096, 'x');
+        for (int written = 0; written < 64; ++written) {
+            if (filler.write(block) != block.size()) {
+                // A short write leaves a few bytes that a last write takes, or finds gone.
+                filler.write(block);
+                return true;
+            }
+        }
+        return false;
+    }
+
+private:
+    QString folder_;
+    bool mounted_ = false;
 };
 #endif
 
@@ -358,48 +432,64 @@ private slots:
     void replacingAnotherFile_data() {
         QTest::addColumn<bool>("replace");
         QTest::addColumn<QString>("typed");
-        QTest::newRow("replaced when the user agrees") << true << "card 69.88779";
-        QTest::newRow("kept when the user declines") << false << "card 69.88779";
+        QTest::addColumn<QString>("existing");
+        QTest::addColumn<bool>("dialogAsks");
+        QTest::newRow("suffix added, replaced when the user agrees")
+            << true << "card 69.88779"
+            << "card 69.88779.png" << false;
+        QTest::newRow("suffix added, kept when the user declines") << false << "card 69.88779"
+                                                                   << "card 69.88779.png" << false;
 #ifndef Q_OS_WIN
         // Windows takes no "<" or ">" in a file name.
-        QTest::newRow("a name like markup, shown as it is") << false << "<i>x.v1";
+        QTest::newRow("a name like markup, shown as it is") << false << "<i>x.v1"
+                                                            << "<i>x.v1.png" << false;
 #endif
+        QTest::newRow("typed whole, replaced when the user agrees") << true << "card.png"
+                                                                    << "card.png" << true;
+        QTest::newRow("typed whole, kept when the user declines") << false << "card.png"
+                                                                  << "card.png" << true;
     }
-    // A name whose last dot is part of the code name gets the format's suffix after the dialog
-    // closed; when that names an existing file, the user is asked before it is replaced.
+    // Before an existing file is replaced the user is asked, once: by the dialog for the name
+    // it returns, by the program for a name whose last dot was part of the code name and which
+    // got the format's suffix only after the dialog closed.
     void replacingAnotherFile() {
         QFETCH(bool, replace);
         QFETCH(QString, typed);
-        const QString existing = inFolder(typed + ".png");
-        QFile old(existing);
+        QFETCH(QString, existing);
+        QFETCH(bool, dialogAsks);
+        const QString existingPath = inFolder(existing);
+        QFile old(existingPath);
         QVERIFY(old.open(QIODevice::WriteOnly));
         old.write(OldContent);
         old.close();
-        QString question;
-        whenModalOpens([&](QWidget* modal) {
+        Questions questions(replace);
+        const QPointer<QTimer> watch = whenModalOpens([&](QWidget* modal) {
             auto* dialog = qobject_cast<QFileDialog*>(modal);
             QVERIFY(dialog);
             auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
             QVERIFY(name);
             name->setText(typed);
-            whenModalOpens([&](QWidget* box) {
-                auto* message = qobject_cast<QMessageBox*>(box);
-                QVERIFY(message);
-                QCOMPARE(message->textFormat(), Qt::PlainText);
-                question = message->text();
-                QTest::keyClick(message, replace ? Qt::Key_Return : Qt::Key_Escape);
-            });
             QTest::keyClick(name, Qt::Key_Return);
+            // A declined question leaves the dialog open, to choose another name: the user
+            // gives up.
+            if (dialog->isVisible()) {
+                QTest::keyClick(dialog, Qt::Key_Escape);
+            }
         });
         const std::optional<CardFileTarget> target =
             kokoro::ui::askCardFileTarget(card_.get(), inFolder("IDカード_コード.png"));
-        QVERIFY(question.contains(typed + ".png"));
+        delete watch.data();
+        QCOMPARE(questions.texts.size(), 1);
+        QVERIFY2(questions.texts[0].contains(existing), qPrintable(questions.texts[0]));
+        if (!dialogAsks) {
+            QCOMPARE(questions.formats[0], Qt::PlainText);
+        }
         QCOMPARE(target.has_value(), replace);
         if (target) {
-            QCOMPARE(target->path, existing);
+            QCOMPARE(target->path, existingPath);
             QCOMPARE(target->format, CardFileFormat::Png);
         }
-        QCOMPARE(contentOf(existing), OldContent);
+        QCOMPARE(contentOf(existingPath), OldContent);
     }
 
     // The PNG is the card at 300 dpi: its pixel size and recorded resolution, the black card
@@ -536,11 +626,13 @@ private slots:
             QTest::addRow("a folder of that name, %s", name)
                 << "folder named so" << format << "はフォルダです";
             QTest::addRow("disk full, %s", name)
-                << "disk full" << format << "に書き込めませんでした";
+                << "disk full" << format << "に書き込めませんでした。ディスクがいっぱいです。";
             QTest::addRow("disk full over an old file, %s", name)
-                << "disk full, old file" << format << "に書き込めませんでした";
+                << "disk full, old file" << format
+                << "に書き込めませんでした。ディスクがいっぱいです。";
             QTest::addRow("file size limit, %s", name)
-                << "file size limit" << format << "に書き込めませんでした。ファイルの大きさの上限";
+                << "file size limit" << format
+                << "に書き込めませんでした。ファイルの大きさの上限を超えます。";
             QTest::addRow("name over the system's limit, %s", name)
                 << "name over the limit" << format << "を作れませんでした。ファイル名が長すぎます";
 #ifndef Q_OS_WIN
@@ -556,7 +648,24 @@ private slots:
         QFETCH(QString, failure);
         QFETCH(CardFileFormat, format);
         QFETCH(QString, reason);
-        QString path = inFolder("card");
+        const bool diskFull = failure.startsWith("disk full");
+        QString folder = folder_->path();
+#ifdef Q_OS_WIN
+        if (diskFull || failure == "file size limit") {
+            QSKIP("Windows has neither a tmpfs to fill nor a per-process file size limit");
+        }
+#else
+        // The full disk is mounted on a folder of its own, which the old file goes onto.
+        std::optional<FullDisk> disk;
+        if (diskFull) {
+            folder = inFolder("disk");
+            disk.emplace(folder);
+            if (!disk->isMounted()) {
+                QSKIP("a full disk is a tmpfs of 16 KiB, which only root can mount");
+            }
+        }
+#endif
+        QString path = folder + QStringLiteral("/card");
         QStringList before;
         if (failure == "folder gone") {
             path = inFolder("gone/card");
@@ -568,34 +677,37 @@ private slots:
         } else if (failure == "path over the limit") {
             // A folder that the system still takes, and a name that fits a folder but makes
             // the whole path longer than the system takes.
-            QString folder = folder_->path();
-            while (folder.size() < 3900) {
-                folder += u'/' + QString(200, u'd');
-                QVERIFY(QDir().mkdir(folder));
+            QString deep = folder_->path();
+            while (deep.size() < 3900) {
+                deep += u'/' + QString(200, u'd');
+                QVERIFY(QDir().mkdir(deep));
             }
-            path = folder + u'/' + QString(230, u'c');
+            path = deep + u'/' + QString(230, u'c');
             before << QString(200, u'd');
         } else if (failure == "disk full, old file") {
             QFile old(path);
             QVERIFY(old.open(QIODevice::WriteOnly));
-            old.write(OldContent);
+            QCOMPARE(old.write(OldContent), OldContent.size());
             before << "card";
         }
-        QString report;
-        if (failure.startsWith("disk full") || failure == "file size limit") {
-#ifdef Q_OS_WIN
-            QSKIP("Windows has no per-process file size limit to stand in for a full disk");
-#else
-            const FileSizeLimit full(4096);
-            report = saveAs(CardFileTarget{path, format});
-#endif
-        } else {
-            report = saveAs(CardFileTarget{path, format});
+#ifndef Q_OS_WIN
+        if (disk) {
+            QVERIFY(disk->fill(QStringLiteral("filler")));
+            before << "filler";
         }
+        std::optional<FileSizeLimit> limit;
+        if (failure == "file size limit") {
+            limit.emplace(4096);
+        }
+#endif
+        const QString report = saveAs(CardFileTarget{path, format});
+#ifndef Q_OS_WIN
+        limit.reset();
+#endif
         QVERIFY2(report.startsWith(QStringLiteral("IDカードを保存できませんでした。\n")),
                  qPrintable(report));
         QVERIFY2(report.contains(reason), qPrintable(report));
-        QCOMPARE(entriesOf(folder_->path()), before);
+        QCOMPARE(entriesOf(folder), before);
         if (failure == "disk full, old file") {
             QCOMPARE(contentOf(path), OldContent);
         }

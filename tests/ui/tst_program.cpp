@@ -213,12 +213,21 @@ private slots:
     void failedDiagnosisIsReported() {
         source_.push({std::numeric_limits<float>::quiet_NaN()});
         QString report;
-        whenModalOpens([&report](QWidget* box) {
-            report = qobject_cast<QMessageBox*>(box)->text();
+        QString title;
+        const QPointer<QTimer> watch = whenModalOpens([&](QWidget* box) {
+            auto* message = qobject_cast<QMessageBox*>(box);
+            QVERIFY(message);
+            report = message->text();
+            title = message->windowTitle();
             box->close();
         });
         diagnose();
-        QVERIFY(!report.isEmpty());
+        delete watch.data();
+        // The box tells what was stopped, and the error in its own words.
+        QCOMPARE(report, QStringLiteral("エラーが起きたため、この操作を中止しました。\n"
+                                        "The random source gave nan, which is not a number at "
+                                        "least 0 and below 1"));
+        QCOMPARE(title, QStringLiteral("ココロミトオス"));
         QVERIFY(!program_->resultWindow());
         QVERIFY(!program_->hasEnded());
         QCOMPARE(source_.draws(), std::size_t(1));
