@@ -1,5 +1,6 @@
 # Checks of an installed kokoromitoosu below a prefix, shared by the install and package tests.
-# Sourced; check WHAT COMMAND... runs one check and counts the failures in $failures.
+# Sourced; check WHAT COMMAND... runs one check, counts the failures in $failures and fails
+# with it, so that a caller can show what went wrong.
 
 failures=0
 check() {
@@ -10,6 +11,7 @@ check() {
     else
         echo "FAIL: $what"
         failures=$((failures + 1))
+        return 1
     fi
 }
 
