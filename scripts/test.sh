@@ -5,10 +5,10 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 # The benchmarks are built too, so that they keep compiling; they run by hand (bench/README.md).
 bash scripts/build.sh -DKOKORO_BENCHMARKS=ON
-# Printing is tested end to end on a real CUPS queue, which only root can set up here;
-# without it that one test skips and says why.
+# Printing is tested end to end on a real CUPS queue, which only root can set up here. As root
+# a queue that cannot be made fails the run: the print tests would skip without it.
 if [ "$(id -u)" -eq 0 ]; then
-    bash scripts/printer-queue.sh || echo "test: no CUPS queue could be set up; the printing test will skip"
+    bash scripts/printer-queue.sh
 fi
 ctest --preset default -j"$(nproc)"
 bash scripts/fuzz.sh
