@@ -3,11 +3,15 @@
 # status 0, without a core dump: stderr a broken pipe, closed, or a pipe that nobody reads and
 # is full (the card's missing portrait makes it warn each time); a program folder whose name
 # is not UTF-8; a system without a Japanese font, which it names the fonts for; a file size
-# limit (ulimit -f) below the card's size, where saving the card says it could not be written.
+# limit (ulimit -f) below the card's size, where saving the card says it could not be written
+# and why (read from the box as a screen reader reads it, over AT-SPI).
 set -u
-. "$(dirname "$0")/x-session.sh"
+here=$(cd "$(dirname "$0")" && pwd)
+. "$here/own-session-bus.sh"
+. "$here/x-session.sh"
 program=$(realpath "$1")
 start_x_session
+start_accessibility_bus
 
 # The program alone in a folder, without its portraits: every card makes it warn.
 mkdir "$work/alone"
@@ -46,17 +50,39 @@ issue_cards_and_end() {
     [ "$status" -eq 0 ] || fail "$row: the program ended with status $status"
 }
 
+# Waits for the program's popup menu to be open: Qt shows it as a window of the program that
+# the window manager does not manage (override-redirect), which takes the keys while open.
+wait_for_menu() {
+    local what=$1 id
+    for _ in $(seq 150); do
+        for id in $(xdotool search --onlyvisible --pid "$program_pid" 2>/dev/null); do
+            if xwininfo -id "$id" 2>/dev/null | grep -q 'Override Redirect State: yes'; then
+                return 0
+            fi
+        done
+        sleep 0.2
+    done
+    fail "no $what within 30 seconds"
+}
+
 # Saves the card through its menu as a PNG larger than the limit: the save says it failed.
 save_card_over_the_limit() {
     local card_window=$1
     press_in "$card_window" shift+F10
-    sleep 0.5
+    wait_for_menu "menu on the ID card"
     xdotool key --clearmodifiers Down Return
     wait_for_window "^画像として保存$" "the save dialog"
     xdotool key --clearmodifiers ctrl+a
     xdotool type --delay 20 "$work/saved/card.png"
     xdotool key --clearmodifiers Return
     wait_for_window "^IDカード発行$" "the box that the save failed"
+    # The print question has that title too: the message tells the boxes apart.
+    local message
+    message=$(timeout 60 "$python" "$here/read-box.py" "$program_pid" IDカード発行) ||
+        fail "the box that the save failed could not be read: $message"
+    [ "$message" = "IDカードを保存できませんでした。
+「$work/saved/card.png」に書き込めませんでした。ファイルの大きさの上限を超えます。" ] ||
+        fail "the box over the limit says: $message"
     press_in "$window" Return
     [ -z "$(ls -A "$work/saved")" ] || fail "the failed save left $(ls -A "$work/saved")"
 }
@@ -103,7 +129,8 @@ except BlockingIOError: pass'
             mkdir -p "$work/saved"
             (
                 ulimit -f 8
-                exec env -u QT_QPA_PLATFORM "$program" >"$work/program.log" 2>&1
+                exec env -u QT_QPA_PLATFORM QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$program" \
+                    >"$work/program.log" 2>&1
             ) &
             program_pid=$!
             ;;

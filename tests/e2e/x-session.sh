@@ -7,6 +7,9 @@
 # diagnose_once CMD...  starts the program, presses Enter in the input window and waits for
 #                       the result window; ids in $input_window and $window
 # wait_for_exit SECONDS     waits for the program to end; its status in $status
+# start_accessibility_bus   after start_x_session, on a session bus of the script's own
+#                       (dbus-run-session): wakes the accessibility bus, which programs started
+#                       with QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 join
 # fail MESSAGE / say MESSAGE / skip MESSAGE
 # Everything started is ended when the sourcing script exits.
 
@@ -135,4 +138,21 @@ wait_for_exit() {
     wait "$program_pid"
     status=$?
     program_pid=""
+}
+
+start_accessibility_bus() {
+    # The accessibility bus, started by the session bus, puts its socket in the runtime
+    # folder: this test's own, not one that tests running beside it would share.
+    dbus-update-activation-environment DISPLAY XDG_RUNTIME_DIR XDG_CONFIG_HOME XDG_CACHE_HOME ||
+        fail "the session bus took no environment for the accessibility bus"
+    # Qt's bridge joins the accessibility bus once that is up; waking it first keeps the
+    # order plain.
+    local address=""
+    for _ in $(seq 100); do
+        address=$(dbus-send --session --print-reply=literal --dest=org.a11y.Bus /org/a11y/bus \
+            org.a11y.Bus.GetAddress 2>"$work/a11y-bus.log") && [ -n "$address" ] && break
+        sleep 0.1
+    done
+    [ -n "$address" ] || fail "the accessibility bus did not start: $(cat "$work/a11y-bus.log")"
+    say "the accessibility bus is at$address"
 }
