@@ -1,7 +1,10 @@
 // Saving the ID card as a PNG picture or a one-page PDF, written whole or not at all.
 #include "card_file.h"
 
+#include "file_system.h"
 #include "message_boxes.h"
+#include "pdf_document.h"
+#include "printing.h"
 #include "twips.h"
 #include "window_picture.h"
 
@@ -12,7 +15,6 @@
 #include <QFileInfo>
 #include <QPageSize>
 #include <QPainter>
-#include <QPdfWriter>
 #include <QSaveFile>
 #include <QStandardPaths>
 #include <QWidget>
@@ -20,16 +22,11 @@
 #include <cerrno>
 #include <cmath>
 
-#ifdef Q_OS_UNIX
-#include <unistd.h>
-#endif
-
 namespace kokoro::ui {
 
 namespace {
 
 constexpr double PointsPerInch = 72.0;
-constexpr int PdfDotsPerInch = 1200;
 // Long enough for any code name the user will read, short enough for every file system.
 constexpr qsizetype MaxNameLength = 64;
 
@@ -48,32 +45,19 @@ std::optional<QByteArray> pngBytes(QWidget* card, const QWidget* leftOut) {
 }
 
 std::optional<QByteArray> pdfBytes(QWidget* card, const QWidget* leftOut) {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    if (!buffer.open(QIODevice::WriteOnly)) {
-        return std::nullopt;
-    }
-    QPdfWriter writer(&buffer);
-    writer.setResolution(PdfDotsPerInch);
-    writer.setTitle(card->windowTitle());
-    writer.setCreator(QStringLiteral("ココロミトオス"));
+    kokoro::platform::Document document = windowDocument(card, leftOut);
+    // The page is the card: the sliver that rounding leaves at an edge is the card's colour.
+    document.draw = [card, leftOut, drawCard = std::move(document.draw)](QPainter& painter) {
+        const QPaintDevice* page = painter.device();
+        painter.fillRect(QRect(0, 0, page->width(), page->height()), windowBackground(card));
+        return drawCard(painter);
+    };
     // A PDF page is measured in whole points: these are the nearest to the card's own size.
     const double pointsPerPixel = PointsPerInch / logicalDotsPerInch();
     const QSize points(static_cast<int>(std::lround(card->width() * pointsPerPixel)),
                        static_cast<int>(std::lround(card->height() * pointsPerPixel)));
-    writer.setPageSize(QPageSize(points, QString(), QPageSize::ExactMatch));
-    writer.setPageMargins(QMarginsF());
-    QPainter painter;
-    if (!painter.begin(&writer)) {
-        return std::nullopt;
-    }
-    // The page is the card: the sliver that rounding leaves at an edge is the card's colour.
-    painter.fillRect(QRect(0, 0, writer.width(), writer.height()), windowBackground(card));
-    drawWindowPicture(painter, card, leftOut);
-    if (!painter.end()) {
-        return std::nullopt;
-    }
-    return bytes;
+    return kokoro::platform::onePagePdf(document,
+                                        QPageSize(points, QString(), QPageSize::ExactMatch));
 }
 
 bool isRefusedInFileNames(QChar c) {
@@ -85,43 +69,25 @@ bool isRefusedInFileNames(QChar c) {
 
 const QString NameTooLong = QStringLiteral("ファイル名が長すぎます。短い名前で保存してください。");
 
-// QSaveFile's own error says nothing of the reason and errno is gone by the time it returns:
-// a name longer than the folder takes is found before.
-bool nameTooLong(const QFileInfo& file) {
-    const QByteArray name = QFile::encodeName(file.fileName());
-    const QByteArray folder = QFile::encodeName(file.absolutePath());
-#ifdef Q_OS_UNIX
-    const long nameLimit = ::pathconf(folder.constData(), _PC_NAME_MAX);
-    const long pathLimit = ::pathconf(folder.constData(), _PC_PATH_MAX);
-#else
-    const long nameLimit = 255;
-    const long pathLimit = -1;
-#endif
-    return (nameLimit > 0 && name.size() > nameLimit) ||
-           (pathLimit > 0 && folder.size() + 1 + name.size() >= pathLimit);
-}
-
 // Why the file could not be written, from what the system said; the old guess where it said
 // nothing more precise.
-QString whyNotWritten(int failure) {
-    switch (failure) {
-    case ENOSPC:
+QString whyNotWritten(int errorNumber) {
+    using kokoro::platform::WriteFailure;
+    switch (kokoro::platform::writeFailure(errorNumber)) {
+    case WriteFailure::DiskFull:
         return QStringLiteral("ディスクがいっぱいです。");
-#ifdef EDQUOT
-    case EDQUOT:
+    case WriteFailure::QuotaReached:
         return QStringLiteral("ディスクの使用量の上限に達しました。");
-#endif
-    case EFBIG:
+    case WriteFailure::FileTooLarge:
         return QStringLiteral("ファイルの大きさの上限を超えます。");
-    case EIO:
+    case WriteFailure::DiskError:
         return QStringLiteral("ディスクの読み書きに失敗しました。");
-    case EACCES:
-    case EPERM:
-    case EROFS:
+    case WriteFailure::NotAllowed:
         return QStringLiteral("書き込みが許されていません。");
-    default:
-        return QStringLiteral("ディスクがいっぱいか、書き込みが許されていない可能性があります。");
+    case WriteFailure::Unknown:
+        break;
     }
+    return QStringLiteral("ディスクがいっぱいか、書き込みが許されていない可能性があります。");
 }
 
 } // namespace
@@ -136,7 +102,9 @@ Outcome saveCardFile(QWidget* card, const QWidget* leftOut, const CardFileTarget
         return {false, QStringLiteral("保存先のフォルダ「%1」がありません。")
                            .arg(shownPath(file.absolutePath()))};
     }
-    if (nameTooLong(file)) {
+    // QSaveFile's own error says nothing of the reason and errno is gone by the time it
+    // returns: a name longer than the folder takes is found before.
+    if (kokoro::platform::fileNameTooLong(file.absolutePath(), file.fileName())) {
         return {false, QStringLiteral("「%1」を作れませんでした。%2")
                            .arg(shownPath(file.absoluteFilePath()), NameTooLong)};
     }

@@ -4,13 +4,13 @@
 #include "accessible_text.h"
 #include "application.h"
 #include "buttons.h"
+#include "file_system.h"
 #include "fonts.h"
 #include "labels.h"
 #include "message_boxes.h"
 #include "pictures.h"
 #include "pixel_art_box.h"
 #include "printing.h"
-#include "program_folder.h"
 #include "text_conversion.h"
 #include "twips.h"
 #include "window_picture.h"
@@ -172,11 +172,12 @@ IdCardWindow::IdCardWindow()
 
 QString IdCardWindow::portraitPath(std::optional<kokoro::Gender> gender) {
     return QDir::toNativeSeparators(
-        QDir(executableFolder()).filePath(toQString(genderRow(gender).portrait)));
+        QDir(kokoro::platform::executableFolder()).filePath(toQString(genderRow(gender).portrait)));
 }
 
 QByteArray IdCardWindow::nativePortraitPath(std::optional<kokoro::Gender> gender) {
-    return nativeExecutableFolder() + '/' + nativeFileName(toQString(genderRow(gender).portrait));
+    return kokoro::platform::nativeExecutableFolder() + '/' +
+           kokoro::platform::nativeFileName(toQString(genderRow(gender).portrait));
 }
 
 void IdCardWindow::fill(const kokoro::Diagnosis& shown, std::optional<kokoro::Gender> gender) {

@@ -1,5 +1,7 @@
 // Tests of the ID card window: its controls, its lines, the portraits and printing.
 #include "id_card_window.h"
+#include "print_messages.h"
+#include "printer_page.h"
 #include "printing.h"
 #include "window_test_support.h"
 
@@ -500,7 +502,8 @@ private slots:
             printer.setOutputFormat(QPrinter::PdfFormat);
             printer.setOutputFileName(pdf);
             buttonVisibleWhilePrinting_ = printButton()->isVisible();
-            return kokoro::ui::printWindow(window, printer);
+            return kokoro::ui::printOutcome(
+                kokoro::platform::drawOnPrinter(printer, kokoro::ui::windowDocument(window)));
         });
         whenModalOpens([](QWidget* box) { QTest::keyClick(box, Qt::Key_Return); });
         card_->printCard();

@@ -44,7 +44,7 @@ bool loadPicture(QLabel* imageBox, const QString& resourcePath) {
 }
 
 bool loadPictureFile(QLabel* imageBox, const QByteArray& nativePath) {
-    const std::optional<QImage> picture = readPictureFile(nativePath);
+    const std::optional<QImage> picture = kokoro::platform::readPictureFile(nativePath);
     if (!picture) {
         return false;
     }

@@ -1,21 +1,15 @@
 // Reading a picture file that the user may have replaced by anything: whole, fresh, never blocking.
 #include "portrait_file.h"
 
-#include "program_folder.h"
+#include "file_system.h"
 
 #include <QFile>
 #include <QImageReader>
-#include <QtGlobal>
+#include <QtEndian>
 
 #include <cstdlib>
 
-#ifdef Q_OS_UNIX
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-#endif
-
-namespace kokoro::ui {
+namespace kokoro::platform {
 
 namespace {
 
@@ -32,12 +26,12 @@ constexpr quint32 BmpAlphaBitFields = 6;
 // A run-length stream longer than this is not a portrait's, whatever its header claims.
 constexpr qint64 MaxRunLengthBytes = qint64(256) * 1024 * 1024;
 
-quint32 littleEndian(const QByteArray& bytes, int at, int size) {
-    quint32 value = 0;
-    for (int i = size - 1; i >= 0; --i) {
-        value = (value << 8) | static_cast<uchar>(bytes[at + i]);
-    }
-    return value;
+// The header's fields are little-endian, of 16 or 32 bits.
+quint16 word(const QByteArray& bytes, int at) {
+    return qFromLittleEndian<quint16>(bytes.constData() + at);
+}
+quint32 doubleWord(const QByteArray& bytes, int at) {
+    return qFromLittleEndian<quint32>(bytes.constData() + at);
 }
 
 // Walks a run-length stream code by code: whole when it reaches the end-of-bitmap code
@@ -72,24 +66,24 @@ bool bmpDataIsWhole(QFile& file, qint64 fileSize) {
     if (head.size() < 26) {
         return false;
     }
-    const qint64 offset = littleEndian(head, 10, 4);
-    const quint32 headerSize = littleEndian(head, 14, 4);
+    const qint64 offset = doubleWord(head, 10);
+    const quint32 headerSize = doubleWord(head, 14);
     qint64 width = 0;
     qint64 height = 0;
     qint64 bitsPerPixel = 0;
     quint32 compression = BmpUncompressed;
     if (headerSize == BmpCoreHeaderSize) {
-        width = static_cast<qint16>(littleEndian(head, 18, 2));
-        height = static_cast<qint16>(littleEndian(head, 20, 2));
-        bitsPerPixel = littleEndian(head, 24, 2);
+        width = static_cast<qint16>(word(head, 18));
+        height = static_cast<qint16>(word(head, 20));
+        bitsPerPixel = word(head, 24);
     } else {
         if (head.size() < BmpHeadSize) {
             return false;
         }
-        width = static_cast<qint32>(littleEndian(head, 18, 4));
-        height = static_cast<qint32>(littleEndian(head, 22, 4));
-        bitsPerPixel = littleEndian(head, 28, 2);
-        compression = littleEndian(head, 30, 4);
+        width = static_cast<qint32>(doubleWord(head, 18));
+        height = static_cast<qint32>(doubleWord(head, 22));
+        bitsPerPixel = word(head, 28);
+        compression = doubleWord(head, 30);
     }
     if (offset >= fileSize) {
         return false;
@@ -142,35 +136,12 @@ std::optional<QImage> readPicture(QFile& file, qint64 fileSize) {
 } // namespace
 
 std::optional<QImage> readPictureFile(const QByteArray& nativePath) {
-#ifdef Q_OS_UNIX
-    // Opening a FIFO would wait for a writer and reading a device may never end: look first,
-    // and open without waiting in case the name has come to mean something else meanwhile.
-    struct stat named {};
-    if (::stat(nativePath.constData(), &named) != 0 || !S_ISREG(named.st_mode)) {
-        return std::nullopt;
-    }
-    const int descriptor =
-        ::open(nativePath.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (descriptor < 0) {
-        return std::nullopt;
-    }
     QFile file;
-    if (!file.open(descriptor, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(descriptor);
+    const std::optional<qint64> size = openRegularFile(file, nativePath);
+    if (!size) {
         return std::nullopt;
     }
-    struct stat opened {};
-    if (::fstat(descriptor, &opened) != 0 || !S_ISREG(opened.st_mode)) {
-        return std::nullopt;
-    }
-    return readPicture(file, opened.st_size);
-#else
-    QFile file(fileNameFromNative(nativePath));
-    if (!file.open(QIODevice::ReadOnly) || file.isSequential()) {
-        return std::nullopt;
-    }
-    return readPicture(file, file.size());
-#endif
+    return readPicture(file, *size);
 }
 
-} // namespace kokoro::ui
+} // namespace kokoro::platform

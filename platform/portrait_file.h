@@ -6,7 +6,7 @@
 
 #include <optional>
 
-namespace kokoro::ui {
+namespace kokoro::platform {
 
 // Reads the picture in the file named by these bytes, as the system names it. Only a regular
 // file is read, and it is opened so that nothing can make the read wait (a FIFO, a device);
@@ -14,4 +14,4 @@ namespace kokoro::ui {
 // file is missing, not a regular file, not a picture, or a picture whose data stops short.
 std::optional<QImage> readPictureFile(const QByteArray& nativePath);
 
-} // namespace kokoro::ui
+} // namespace kokoro::platform

@@ -1,7 +1,7 @@
 // A print job on CUPS: the default printer checked, the document handed over, the job followed.
 #pragma once
 
-#include "outcome.h"
+#include "print_job.h"
 
 #include <QByteArray>
 #include <QObject>
@@ -10,19 +10,16 @@
 
 #include <memory>
 
-namespace kokoro::ui {
+namespace kokoro::platform {
 
 struct CupsJobMailbox;
 
 // Talks to the CUPS server on threads of its own, each call with a time limit, and tells its
 // answers on the thread that made it. Once it is deleted nothing more is told and its
-// thread stops following the job.
+// thread stops following the job. libcups is loaded by the first job's thread.
 class CupsJob : public QObject {
     Q_OBJECT
 public:
-    // How long one call to CUPS may take before the server counts as not answering.
-    static constexpr int TimeoutSeconds = 3;
-
     explicit CupsJob(QObject* parent = nullptr);
     ~CupsJob() override;
 
@@ -38,10 +35,10 @@ signals:
     // The printer has the whole document as a job of its own.
     void accepted();
     // The end of the print: printed, or why not, naming the printer and CUPS's reason.
-    void ended(const kokoro::ui::Outcome& outcome);
+    void ended(const kokoro::platform::PrintOutcome& outcome);
 
 private:
     std::shared_ptr<CupsJobMailbox> mailbox_;
 };
 
-} // namespace kokoro::ui
+} // namespace kokoro::platform

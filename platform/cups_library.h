@@ -1,0 +1,53 @@
+// libcups, opened on the first print: the program starts without it and the libraries it loads.
+#pragma once
+
+#include <cups/cups.h>
+
+#include <QString>
+
+#include <memory>
+
+namespace kokoro::platform {
+
+// The calls of libcups that printing makes, found in the library once it is loaded.
+struct CupsLibrary {
+    decltype(&::cupsCancelJob2) cancelJob2 = nullptr;
+    decltype(&::cupsCreateJob) createJob = nullptr;
+    decltype(&::cupsDoRequest) doRequest = nullptr;
+    decltype(&::cupsEncryption) encryption = nullptr;
+    decltype(&::cupsFinishDocument) finishDocument = nullptr;
+    decltype(&::cupsGetDefault2) getDefault2 = nullptr;
+    decltype(&::cupsLastError) lastError = nullptr;
+    decltype(&::cupsLastErrorString) lastErrorString = nullptr;
+    decltype(&::cupsServer) server = nullptr;
+    decltype(&::cupsStartDocument) startDocument = nullptr;
+    decltype(&::cupsWriteRequestData) writeRequestData = nullptr;
+    decltype(&::httpAssembleURIf) assembleUriF = nullptr;
+    decltype(&::httpClose) close = nullptr;
+    decltype(&::httpConnect2) connect2 = nullptr;
+    decltype(&::httpSetTimeout) setTimeout = nullptr;
+    decltype(&::ippAddInteger) addInteger = nullptr;
+    decltype(&::ippAddString) addString = nullptr;
+    decltype(&::ippAddStrings) addStrings = nullptr;
+    decltype(&::ippDelete) deleteMessage = nullptr;
+    decltype(&::ippFindAttribute) findAttribute = nullptr;
+    decltype(&::ippGetBoolean) getBoolean = nullptr;
+    decltype(&::ippGetInteger) getInteger = nullptr;
+    decltype(&::ippGetString) getString = nullptr;
+    decltype(&::ippNewRequest) newRequest = nullptr;
+    decltype(&::ippPort) port = nullptr;
+    decltype(&::pwgMediaForPWG) mediaForPwg = nullptr;
+};
+
+// The library by the name the system's loader knows it by.
+inline constexpr const char* CupsLibraryName = "libcups.so.2";
+
+// Loads the library of that name and finds every call in it; none when it cannot be loaded
+// or lacks a call, error then saying why in the loader's words.
+std::unique_ptr<CupsLibrary> loadCupsLibrary(const QString& name, QString& error);
+
+// The system's libcups, loaded by the first caller, from any thread, and kept; null when it
+// cannot be, error then saying why.
+const CupsLibrary* cupsLibrary(QString& error);
+
+} // namespace kokoro::platform

@@ -1,0 +1,58 @@
+// Files as Windows names and keeps them: names in Unicode, and Qt tells the rest.
+#include "file_system.h"
+
+#include <QCoreApplication>
+#include <QFile>
+
+#include <cerrno>
+
+namespace kokoro::platform {
+
+QByteArray nativeFileName(const QString& name) {
+    return name.toUtf8();
+}
+
+QString fileNameFromNative(const QByteArray& name) {
+    return QString::fromUtf8(name);
+}
+
+QByteArray nativeExecutableFolder() {
+    return nativeFileName(QCoreApplication::applicationDirPath());
+}
+
+bool fileNameTooLong(const QString&, const QString& name) {
+    // NTFS and FAT take names of 255 UTF-16 units; long paths have no fixed limit.
+    constexpr qsizetype NameLimit = 255;
+    return name.size() > NameLimit;
+}
+
+std::optional<qint64> openRegularFile(QFile& file, const QByteArray& nativePath) {
+    file.setFileName(fileNameFromNative(nativePath));
+    if (!file.open(QIODevice::ReadOnly)) {
+        return std::nullopt;
+    }
+    if (file.isSequential()) {
+        file.close();
+        return std::nullopt;
+    }
+    return file.size();
+}
+
+WriteFailure writeFailure(int errorNumber) {
+    switch (errorNumber) {
+    case ENOSPC:
+        return WriteFailure::DiskFull;
+    case EFBIG:
+        return WriteFailure::FileTooLarge;
+    case EIO:
+        return WriteFailure::DiskError;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+        return WriteFailure::NotAllowed;
+    default:
+        return WriteFailure::Unknown;
+    }
+}
+
+} // namespace kokoro::platform

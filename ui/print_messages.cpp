@@ -1,0 +1,62 @@
+// What the user is told of a print that did not print.
+#include "print_messages.h"
+
+namespace kokoro::ui {
+
+namespace {
+
+using kokoro::platform::PrintFailure;
+
+QString withReason(const QString& text, const QString& reason) {
+    return reason.isEmpty() ? text : text + QLatin1Char('\n') + reason;
+}
+
+QString notAnswering() {
+    return QStringLiteral("プリンタのサーバ（CUPS）が%1秒待っても応答しませんでした。")
+        .arg(kokoro::platform::PrintJob::TimeoutSeconds);
+}
+
+QString failureText(PrintFailure failure, const QString& printer) {
+    switch (failure) {
+    case PrintFailure::None:
+        return {};
+    case PrintFailure::NoPrintSystem:
+        return QStringLiteral("印刷に使うライブラリ（CUPS の libcups）を読み込めないため、印刷"
+                              "できません。");
+    case PrintFailure::NoDefaultPrinter:
+        return QStringLiteral("既定のプリンタが設定されていません。");
+    case PrintFailure::ServerSilent:
+        return notAnswering();
+    case PrintFailure::PrinterStateUnknown:
+        return QStringLiteral("プリンタ「%1」の状態を確かめられませんでした。").arg(printer);
+    case PrintFailure::PrinterStopped:
+        return QStringLiteral("プリンタ「%1」が停止しているか、エラーの状態です。").arg(printer);
+    case PrintFailure::CannotStart:
+        return QStringLiteral("プリンタへの出力を始められませんでした。");
+    case PrintFailure::NotSent:
+        return QStringLiteral("印刷ジョブをプリンタに送れませんでした。");
+    case PrintFailure::JobStateUnknown:
+        return QStringLiteral("プリンタ「%1」の印刷ジョブがどうなったか確かめられませんでした。")
+            .arg(printer);
+    case PrintFailure::Aborted:
+        return QStringLiteral("プリンタ「%1」が印刷を中止しました。").arg(printer);
+    case PrintFailure::Cancelled:
+        return QStringLiteral("プリンタ「%1」の印刷ジョブが取り消されました。").arg(printer);
+    case PrintFailure::Held:
+        return QStringLiteral("プリンタ「%1」で印刷できず、印刷ジョブは保留されました。")
+            .arg(printer);
+    }
+    return {};
+}
+
+} // namespace
+
+Outcome printOutcome(const kokoro::platform::PrintOutcome& outcome) {
+    if (outcome.printed()) {
+        return {true, QString()};
+    }
+    return {false, withReason(failureText(outcome.failure, outcome.printer),
+                              outcome.serverSilent ? notAnswering() : outcome.reason)};
+}
+
+} // namespace kokoro::ui
