@@ -45,7 +45,7 @@ check "Section is games" test "$(field Section)" = games
 check "Maintainer is set" test -n "$(field Maintainer)"
 check "Description is set" test -n "$(field Description)"
 for dependency in fonts-ipafont-mincho fonts-ipafont-gothic libqt6core6 libqt6gui6 \
-    libqt6widgets6 libc6; do
+    libqt6widgets6 libc6 libcups2; do
     check "Depends names $dependency" has_dependency "$dependency"
 done
 check "Recommends names qt6-translations-l10n" \

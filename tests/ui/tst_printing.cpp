@@ -1,5 +1,7 @@
 // Printing the card on a CUPS scheduler of the test's own: what the user learns in each case.
+#include "cups_library.h"
 #include "id_card_window.h"
+#include "print_messages.h"
 #include "private_cups.h"
 #include "silent_server.h"
 #include "window_test_support.h"
@@ -46,6 +48,12 @@ const QString Queue = QStringLiteral("KokoroCard");
 // Runs a command; false when it could not run or failed.
 bool succeeds(const QString& program, const QStringList& arguments) {
     return QProcess::execute(program, arguments) == 0;
+}
+
+// Whether libcups is mapped into this process.
+bool cupsLoaded() {
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("/libcups.so");
 }
 
 // The dark area of a printed page at 96 dots an inch: where the black card lies.
@@ -152,6 +160,30 @@ private slots:
         }
         mounts_.clear();
         folder_.reset();
+    }
+
+    // The windows need no libcups: it is opened by the first print, so that the program starts
+    // without it. This runs before the prints below.
+    void cupsIsNotLoadedBeforeTheFirstPrint() {
+        kokoro::ui::IdCardWindow card;
+        card.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&card));
+        QVERIFY(!cupsLoaded());
+    }
+
+    // Where libcups cannot be loaded, the user is told so, with the loader's reason.
+    void missingCupsIsTold() {
+        QString error;
+        QVERIFY(!kokoro::platform::loadCupsLibrary(QStringLiteral("libkokoro-absent.so.2"), error));
+        QVERIFY(error.contains(QStringLiteral("libkokoro-absent.so.2")));
+        const kokoro::ui::Outcome told =
+            kokoro::ui::printOutcome({kokoro::platform::PrintFailure::NoPrintSystem, {}, error});
+        QVERIFY(!told.ok);
+        QCOMPARE(told.reason,
+                 QStringLiteral("印刷に使うライブラリ（CUPS の libcups）を読み込めないため、印刷"
+                                "できません。\n") +
+                     error);
+        QVERIFY(!cupsLoaded());
     }
 
     // Each row: the printer's state, and the message the user sees after OK, or nothing when
@@ -376,6 +408,13 @@ private slots:
         // Long enough for the watch, had it gone on, to see the stopped queue twice.
         QTest::qWait(1500);
         QVERIFY(!QApplication::activeModalWidget());
+    }
+
+    // The system's libcups, as the prints open it, has every call that printing makes.
+    void systemCupsHasEveryCall() {
+        QString error;
+        QVERIFY2(kokoro::platform::cupsLibrary(error), qPrintable(error));
+        QVERIFY(cupsLoaded());
     }
 };
 
