@@ -1,14 +1,17 @@
 // Starts a program on the X display and times, from outside, when its window is mapped and drawn.
 //
-// kokoro_startup_observer [--background RRGGBB] [--share FRACTION] [--save FILE.ppm] -- PROGRAM...
+// kokoro_startup_observer [--background RRGGBB] [--share FRACTION] [--save FILE.ppm]
+//                         [--idle MILLISECONDS] [--libraries FILE] -- PROGRAM...
 //
 // The program's top-level window is the first window to be mapped that bears its process id
 // (_NET_WM_PID), or that of a process it started, so that it may run under strace or valgrind. It
 // counts as drawn once at least FRACTION of its pixels (0.5 by default) show its background colour:
 // an X window of Qt has no background of its own, so until the program paints, it shows what lies
-// beneath it. At that moment the observer reads the peak resident memory of the program (VmHWM),
-// ends it and prints one line:
-//   map_ms=… drawn_ms=… hwm_kb=… rss_kb=… client=WxH outer=WxH
+// beneath it. At that moment the observer reads the peak resident memory of the program (VmHWM);
+// then it lets the program idle (1000 ms by default), reads its resident memory (VmRSS) and,
+// with --libraries, writes the shared libraries it has mapped into FILE, one a line; it ends the
+// program and prints one line:
+//   map_ms=… drawn_ms=… hwm_kb=… idle_rss_kb=… client=WxH outer=WxH
 #include <xcb/xcb.h>
 
 #include <poll.h>
@@ -49,6 +52,8 @@ struct Options {
     std::uint32_t background = 0;
     double share = 0.5;
     std::string savePath;
+    int idleMs = 1000;
+    std::string librariesPath;
     std::vector<char*> command;
 };
 
@@ -80,6 +85,13 @@ Options parseOptions(int argc, char** argv) {
             }
         } else if (argument == "--save") {
             options.savePath = value;
+        } else if (argument == "--idle") {
+            options.idleMs = std::atoi(value.c_str());
+            if (options.idleMs < 0) {
+                die("--idle takes milliseconds, 0 or more");
+            }
+        } else if (argument == "--libraries") {
+            options.librariesPath = value;
         } else {
             die("unknown option " + argument);
         }
@@ -89,7 +101,7 @@ Options parseOptions(int argc, char** argv) {
     }
     if (!backgroundGiven || options.command.empty()) {
         die("usage: kokoro_startup_observer --background RRGGBB [--share F] [--save FILE.ppm] "
-            "-- PROGRAM [ARGS...]");
+            "[--idle MS] [--libraries FILE] -- PROGRAM [ARGS...]");
     }
     options.command.push_back(nullptr);
     return options;
@@ -198,6 +210,20 @@ private:
     xcb_window_t root_;
     xcb_atom_t pidAtom_;
 };
+
+// The shared libraries that the process has mapped, each once, by their paths.
+std::set<std::string> mappedLibraries(pid_t pid) {
+    std::ifstream maps("/proc/" + std::to_string(pid) + "/maps");
+    std::set<std::string> libraries;
+    std::string line;
+    while (std::getline(maps, line)) {
+        const std::size_t path = line.find('/');
+        if (path != std::string::npos && line.find(".so", path) != std::string::npos) {
+            libraries.insert(line.substr(path));
+        }
+    }
+    return libraries;
+}
 
 // A number from a line "Field: number ..." of /proc/PID/status, or -1.
 long statusField(pid_t pid, const char* field) {
@@ -344,14 +370,23 @@ int main(int argc, char** argv) {
     }
     const double drawnMs = millisecondsSince(start);
     const long peakKilobytes = statusField(windowProcess, "VmHWM");
-    const long residentKilobytes = statusField(windowProcess, "VmRSS");
     const auto [outerWidth, outerHeight] = display.size(display.topAncestor(window), true);
+    // What the program holds once it waits for the user.
+    std::this_thread::sleep_for(std::chrono::milliseconds(options.idleMs));
+    const long idleKilobytes = statusField(windowProcess, "VmRSS");
+    if (!options.librariesPath.empty()) {
+        std::ofstream libraries(options.librariesPath);
+        for (const std::string& library : mappedLibraries(windowProcess)) {
+            libraries << library << '\n';
+        }
+    }
     endProgram();
 
     if (!options.savePath.empty()) {
         savePortablePixmap(options.savePath, image, width, height);
     }
-    std::printf("map_ms=%.1f drawn_ms=%.1f hwm_kb=%ld rss_kb=%ld client=%dx%d outer=%dx%d\n", mapMs,
-                drawnMs, peakKilobytes, residentKilobytes, width, height, outerWidth, outerHeight);
+    std::printf("map_ms=%.1f drawn_ms=%.1f hwm_kb=%ld idle_rss_kb=%ld client=%dx%d outer=%dx%d\n",
+                mapMs, drawnMs, peakKilobytes, idleKilobytes, width, height, outerWidth,
+                outerHeight);
     return 0;
 }

@@ -5,17 +5,32 @@
 #include "portrait_file.h"
 #include "twips.h"
 
+#include <QFileInfo>
 #include <QImage>
+#include <QImageReader>
 #include <QPixmap>
 
 #include <optional>
 
 namespace kokoro::ui {
 
+namespace {
+
+// A picture of the resources, read in the format its suffix names (XPM, which Qt reads itself):
+// told not to guess, Qt's reader does not load every image plugin to ask each whether it reads
+// the picture's format, as it does before it tries its own readers.
+QPixmap resourcePicture(const QString& resourcePath) {
+    QImageReader reader(resourcePath, QFileInfo(resourcePath).suffix().toLatin1());
+    reader.setAutoDetectImageFormat(false);
+    return QPixmap::fromImage(reader.read());
+}
+
+} // namespace
+
 QIcon pixelArtIcon(const QStringList& pictures) {
     QList<QPixmap> loaded;
     for (const QString& picture : pictures) {
-        loaded.append(QPixmap(picture));
+        loaded.append(resourcePicture(picture));
     }
     return QIcon(new PixelArtIconEngine(loaded));
 }
@@ -35,8 +50,8 @@ void showPicture(QLabel* imageBox, QPixmap picture) {
 } // namespace
 
 bool loadPicture(QLabel* imageBox, const QString& resourcePath) {
-    QPixmap picture;
-    if (!picture.load(resourcePath)) {
+    const QPixmap picture = resourcePicture(resourcePath);
+    if (picture.isNull()) {
         return false;
     }
     showPicture(imageBox, picture);
