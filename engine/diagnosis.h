@@ -1,4 +1,4 @@
-// The records of one diagnosis, the choices that shape it, and the operation that runs it.
+// The operation that runs one diagnosis, over the records of records.h.
 #pragma once
 
 #include "records.h"

@@ -3,6 +3,7 @@
 
 #include "fonts.h"
 #include "pictures.h"
+#include "text_fitting.h"
 
 #include <QFontDatabase>
 #include <QIcon>
@@ -60,6 +61,11 @@ void setUpApplication() {
                                 "Noto Sans CJK JP", "IPAPGothic"});
     QFont::insertSubstitutions(QString::fromUtf8(Gothic), {"MS PGothic", "IPAPGothic", "IPAGothic",
                                                            "Noto Sans CJK JP", "VL PGothic"});
+    // The design's fonts and the IPA P fonts share the proportional kana the windows were
+    // sized for: texts in them are never condensed to fit.
+    setDesignedFaces({QString::fromUtf8(Mincho), QString::fromUtf8(Gothic),
+                      QStringLiteral("MS PMincho"), QStringLiteral("MS PGothic"),
+                      QStringLiteral("IPAPMincho"), QStringLiteral("IPAPGothic")});
 
     // Fusion paints a button in its palette colour, which the graphical buttons need.
     QApplication::setStyle(QStyleFactory::create("Fusion"));

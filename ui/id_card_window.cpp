@@ -77,8 +77,6 @@ constexpr CardLine CardLines[] = {
      u"●Wise saying：",
      &kokoro::Diagnosis::saying},
 };
-// The line whose text names the card's file when it is saved.
-constexpr std::size_t CodeNameLine = 0;
 
 constexpr LabelRow GenderLabel{.name = "性別",
                                .text = "MAN",
@@ -186,6 +184,7 @@ void IdCardWindow::fill(const kokoro::Diagnosis& shown, std::optional<kokoro::Ge
         setLabelText(lines_[line], toQString(row.prefix) + toQString(shown.*row.text));
         nameCardLine(lines_[line], row);
     }
+    codeName_ = toQString(shown.codeName);
     const GenderRow row = genderRow(gender);
     setLabelText(gender_, toQString(row.text));
     nameGender(gender_);
@@ -265,12 +264,7 @@ void IdCardWindow::copyCard() {
 }
 
 void IdCardWindow::saveCard() {
-    QString codeName = lines_[CodeNameLine]->text();
-    const QString prefix = toQString(CardLines[CodeNameLine].prefix);
-    if (codeName.startsWith(prefix)) {
-        codeName.remove(0, prefix.size());
-    }
-    const std::optional<CardFileTarget> target = saveDialog_(this, suggestedCardFile(codeName));
+    const std::optional<CardFileTarget> target = saveDialog_(this, suggestedCardFile(codeName_));
     if (!target) {
         return;
     }

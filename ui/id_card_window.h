@@ -67,6 +67,8 @@ private:
     // The five lines of the results, from the code name down, and the gender.
     std::array<QLabel*, 5> lines_{};
     QLabel* gender_ = nullptr;
+    // The code name of the diagnosis shown, which names the card's file when it is saved.
+    QString codeName_;
     Printer printer_;
     SaveDialog saveDialog_;
     bool menuOpen_ = false;

@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QRawFont>
 #include <QStringList>
+#include <QtEndian>
 
 #include <algorithm>
 #include <cmath>
@@ -30,11 +31,10 @@ qsizetype pieceEnd(const QString& text, qsizetype length) {
     return text.at(length - 1).isHighSurrogate() ? length + 1 : length;
 }
 
-// Big-endian 16-bit signed value of a font table.
-int tableValue(const QByteArray& table, int offset) {
-    const auto high = static_cast<unsigned char>(table.at(offset));
-    const auto low = static_cast<unsigned char>(table.at(offset + 1));
-    return static_cast<qint16>((high << 8) | low);
+// The faces that have the windows' designed look, named by the layer above.
+QStringList& designedFaces() {
+    static QStringList faces;
+    return faces;
 }
 
 // The em box's top above the baseline, in ems: the OS/2 table's typographic ascender, which
@@ -50,7 +50,8 @@ double emAscentOf(const QFont& font) {
     constexpr int TypoAscenderOffset = 68;
     const QByteArray os2 = raw.isValid() ? raw.fontTable("OS/2") : QByteArray();
     if (os2.size() >= TypoAscenderOffset + 2 && raw.unitsPerEm() > 0) {
-        const int typoAscender = tableValue(os2, TypoAscenderOffset);
+        // A font table's values are big-endian.
+        const int typoAscender = qFromBigEndian<qint16>(os2.constData() + TypoAscenderOffset);
         if (typoAscender > 0) {
             ascent = typoAscender / raw.unitsPerEm();
         }
@@ -90,12 +91,12 @@ int emBoxRaise(const QFont& font, int boxHeight) {
     return static_cast<int>(std::max(0.0, std::min(overflow, room)));
 }
 
+void setDesignedFaces(const QStringList& families) {
+    designedFaces() = families;
+}
+
 bool hasDesignedLook(const QFont& font) {
-    static const QStringList designed{
-        QStringLiteral("ＭＳ Ｐ明朝"), QStringLiteral("ＭＳ Ｐゴシック"),
-        QStringLiteral("MS PMincho"),  QStringLiteral("MS PGothic"),
-        QStringLiteral("IPAPMincho"),  QStringLiteral("IPAPGothic")};
-    return designed.contains(QFontInfo(font).family());
+    return designedFaces().contains(QFontInfo(font).family());
 }
 
 QFont fittedFont(const QFont& font, const QString& text, int width) {

@@ -3,6 +3,7 @@
 
 #include <QFont>
 #include <QString>
+#include <QStringList>
 
 namespace kokoro::ui {
 
@@ -22,8 +23,11 @@ bool reachesPast(const QString& text, const QFont& font, int width);
 // the design's height; the IPA fonts, whose line box is their em box, need nothing.
 int emBoxRaise(const QFont& font, int boxHeight);
 
-// True when the font resolves to one that gives the windows their designed look: the
-// design's own ＭＳ Ｐ fonts or the IPA P fonts that stand in for them.
+// The font families that give the windows their designed look; call once, before any window
+// is made.
+void setDesignedFaces(const QStringList& families);
+
+// True when the font resolves to one of the faces with the designed look.
 bool hasDesignedLook(const QFont& font);
 
 // The font to draw a text in a box of this width: the font itself where the text fits or the

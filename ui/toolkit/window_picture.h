@@ -14,8 +14,7 @@ QColor windowBackground(const QWidget* window);
 
 // Draws the window's client area as shown from the painter's origin, a pixel of the window
 // being one logical dot of the screen on the painter's device, so it keeps its physical size
-// everywhere, as its tables give it in twips. The
-// control leftOut, if any, is not drawn.
+// everywhere, as its tables give it in twips. The control leftOut, if any, is not drawn.
 void drawWindowPicture(QPainter& painter, QWidget* window, const QWidget* leftOut = nullptr);
 
 // The window's picture as an image of that resolution, which the image records as its own.
