@@ -1,14 +1,15 @@
 // The Qt application of the program: its set-up, its icon, and how its errors are reported.
 #include "application.h"
 
+#include "design_fonts.h"
 #include "fonts.h"
+#include "guarded.h"
 #include "pictures.h"
 #include "text_fitting.h"
 
 #include <QFontDatabase>
 #include <QIcon>
 #include <QLibraryInfo>
-#include <QMessageBox>
 #include <QStyleFactory>
 #include <QTranslator>
 
@@ -80,12 +81,6 @@ void setUpApplication() {
 
 QIcon programIcon() {
     return pixelArtIcon({QStringLiteral(":/icons/input-window.xpm")});
-}
-
-void reportError(QWidget* parent, const std::exception& error) {
-    QMessageBox::critical(parent, QStringLiteral("ココロミトオス"),
-                          QStringLiteral("エラーが起きたため、この操作を中止しました。\n%1")
-                              .arg(QString::fromUtf8(error.what())));
 }
 
 } // namespace kokoro::ui

@@ -2,10 +2,11 @@
 #include "id_card_window.h"
 
 #include "accessible_text.h"
-#include "application.h"
 #include "buttons.h"
+#include "design_fonts.h"
 #include "file_system.h"
 #include "fonts.h"
+#include "guarded.h"
 #include "labels.h"
 #include "message_boxes.h"
 #include "pictures.h"

@@ -1,7 +1,7 @@
 // The program's windows and their life: start, diagnosis, ID card, end.
 #include "program.h"
 
-#include "application.h"
+#include "guarded.h"
 
 namespace kokoro::ui {
 

@@ -2,8 +2,8 @@
 #include "result_window.h"
 
 #include "accessible_text.h"
-#include "application.h"
 #include "buttons.h"
+#include "design_fonts.h"
 #include "fonts.h"
 #include "labels.h"
 #include "pictures.h"

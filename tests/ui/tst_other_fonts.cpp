@@ -1,4 +1,5 @@
 // Tests of the windows in another CJK font than the designed ones: no text is cut at its box.
+#include "design_fonts.h"
 #include "fonts.h"
 #include "text_fitting.h"
 #include "text_label.h"

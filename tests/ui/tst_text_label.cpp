@@ -1,5 +1,6 @@
 // Tests of the labels' text: a long one is kept whole but painted from its visible start only.
 #include "application.h"
+#include "design_fonts.h"
 #include "labels.h"
 #include "text_fitting.h"
 #include "text_label.h"
