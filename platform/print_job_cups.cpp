@@ -4,6 +4,8 @@
 
 #include "cups_job.h"
 
+#include <utility>
+
 namespace kokoro::platform {
 
 namespace {

@@ -7,6 +7,8 @@
 #include <QPrinterInfo>
 #include <QTimer>
 
+#include <utility>
+
 namespace kokoro::platform {
 
 namespace {

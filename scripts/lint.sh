@@ -48,7 +48,7 @@ status=0
 start=$SECONDS
 # Headers are checked where our sources include them; Qt's and the system's are not.
 if ! printf '%s\n' "${files[@]}" | xargs -P "$jobs" -n 1 clang-tidy -p "$work" --quiet \
-    --header-filter="^$source_dir/(engine|ui|app|tools|tests|bench)/" >"$work/clang-tidy.log" 2>&1; then
+    --header-filter="^$source_dir/(engine|platform|ui|app|tools|tests|bench)/" >"$work/clang-tidy.log" 2>&1; then
     grep -v -E '^[0-9]+ warnings? (and [0-9]+ errors? )?generated\.$|^Suppressed [0-9]+ warnings|^Use -header-filter|^$' \
         "$work/clang-tidy.log" || true
     echo "lint: clang-tidy found the above"
