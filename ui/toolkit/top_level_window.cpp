@@ -37,28 +37,50 @@ bool TopLevelWindow::event(QEvent* event) {
         event->type() == QEvent::Move || event->type() == QEvent::Paint) {
         followOwnFrame();
     }
+    // The frame that this paint makes is handed to the compositor before the queued call
+    // runs, in the same pass of the event loop.
+    if (event->type() == QEvent::Paint && !sizeFreed_) {
+        QMetaObject::invokeMethod(this, &TopLevelWindow::freeSizeOnOwnFrame, Qt::QueuedConnection);
+    }
     return handled;
 }
 
-// Where Qt draws the frame itself (Wayland, when the compositor draws none), its title bar
-// hides a long caption's end and offers maximize on a fixed window: the program's own title
-// bar lies over it. A compositor may still maximize the window by its own keys, and then ends
-// the program unless the window takes the size it gives. Such a window lets the compositor
-// give it any size: it takes a maximized or full-screen size for the moment and asks at once
-// to be restored, and it keeps its own size in every other state.
+// Qt draws the frame itself on Wayland where the compositor draws none (mutter, weston); a
+// compositor that draws its own (KWin) leaves the window without margins.
+bool TopLevelWindow::hasOwnFrame() const {
+    const QWindow* window = windowHandle();
+    return window && QGuiApplication::platformName().startsWith(QLatin1String("wayland")) &&
+           !window->frameMargins().isNull();
+}
+
+// Qt's frame hides a long caption's end and offers maximize on a fixed window: the program's
+// own title bar lies over its title bar.
 void TopLevelWindow::followOwnFrame() {
-    QWindow* window = windowHandle();
-    if (!window || !QGuiApplication::platformName().startsWith(QLatin1String("wayland")) ||
-        window->frameMargins().isNull()) {
+    if (!hasOwnFrame()) {
         return;
-    }
-    if (window->maximumSize() == fixedSize_) {
-        window->setMaximumSize(QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
     }
     if (ownTitleBar_) {
         ownTitleBar_->follow();
     } else {
         ownTitleBar_ = new OwnTitleBar(this, buttons_ == TitleButtons::MinimizeAndClose);
+    }
+}
+
+// A compositor may still maximize a window in Qt's frame by its own keys, and then ends the
+// program unless the window takes the size it gives. Such a window lets the compositor give
+// it any size: it takes a maximized or full-screen size for the moment and asks at once to
+// be restored, and it keeps its own size in every other state.
+// Qt hands new size limits to the compositor with a commit of the window's surface. Made
+// before the window's first frame, that commit sets the frame's outline over a surface that
+// has no picture yet, which mutter takes for an invalid window geometry (and may one day end
+// the program for): the limits change only once a frame has been handed over.
+void TopLevelWindow::freeSizeOnOwnFrame() {
+    if (sizeFreed_ || !hasOwnFrame()) {
+        return;
+    }
+    sizeFreed_ = true;
+    if (windowHandle()->maximumSize() == fixedSize_) {
+        windowHandle()->setMaximumSize(QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
     }
 }
 

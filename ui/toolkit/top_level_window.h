@@ -37,9 +37,12 @@ protected:
     void resizeEvent(QResizeEvent*) override;
 
 private:
+    bool hasOwnFrame() const;
     void followOwnFrame();
+    void freeSizeOnOwnFrame();
 
     QSize fixedSize_;
+    bool sizeFreed_ = false;
     TitleButtons buttons_;
     QPointer<OwnTitleBar> ownTitleBar_;
     QPointer<QPushButton> defaultButton_;
