@@ -18,6 +18,9 @@ packages=(
     xvfb xauth openbox xdotool x11-utils imagemagick poppler-utils
     # tests: a Wayland desktop (weston in a virtual X display) and Qt's Wayland platform
     weston qt6-wayland
+    # tests: GNOME's and KDE's Wayland compositors, nested in a virtual X display, with KDE's
+    # own window decoration
+    mutter kwin-wayland kwin-style-breeze
     # tests: a screen reader's view over AT-SPI, on a session bus of its own
     at-spi2-core dbus-daemon dbus-bin python3-pyatspi gir1.2-atspi-2.0
     # tests: dark themes as two platform themes deliver them (qt6ct's colour schemes, GTK's

@@ -69,7 +69,9 @@ start_wayland_session() {
         # Debian gives kwin_wayland a file capability (for its scheduling), which a container
         # may refuse to grant ("Operation not permitted"): a copy has none.
         cp "$(command -v kwin_wayland)" "$work/kwin_wayland"
-        "$work/kwin_wayland" --x11-display "$DISPLAY" --socket "$wayland_socket" \
+        # Its scripts' print() goes to the log (kwin_windows in wayland-kde.sh reads it).
+        QT_LOGGING_RULES="kwin_scripting.debug=true" \
+            "$work/kwin_wayland" --x11-display "$DISPLAY" --socket "$wayland_socket" \
             --width 1280 --height 960 >"$work/compositor.log" 2>&1 &
         window=(--pid)
         frame_colour=239,240,241
