@@ -74,5 +74,8 @@ shoot "$window" input-window-dark
 press_in "$window" Escape
 wait_for_exit 10
 
-# The input window on a Wayland desktop, in a session of its own.
-bash scripts/wayland-screenshot.sh "$program" "$pictures" || fail "the Wayland picture failed"
+# The input window on the Wayland desktops, each in a session of its own.
+for desktop in weston mutter kwin; do
+    bash scripts/wayland-screenshot.sh "$program" "$pictures" "$desktop" ||
+        fail "the Wayland picture on $desktop failed"
+done
