@@ -53,6 +53,8 @@ start_wayland_session() {
         ;;
     esac
     start_x_server
+    # KDE's libraries under KWin make folders of their own among the user's data.
+    export XDG_DATA_HOME="$work/data"
     wayland_socket="kokoro-$$"
     case $desktop in
     weston)
@@ -109,7 +111,7 @@ start_wayland_program() {
 }
 
 screenshot() {
-    import -window "$compositor" "$1" 2>/dev/null
+    python3 "$e2e_dir/grab-window.py" "$compositor" "$1"
 }
 
 find_window() {
