@@ -102,23 +102,25 @@ each_way() {
 
 find_window "${input[@]}"
 check_in_kwin "$input_caption" 359x271 true "the input window"
-# The keys reach KWin: Meta+PgDown minimizes the input window, which offers minimize; KWin
-# then shows it again.
+# The keys reach KWin: Meta+PgDown minimizes the input window, which offers minimize; a
+# script shows it again.
 click_at $((left + 60)) "$(title_y)"
 xdotool key super+Page_Down
+minimized="$input_caption|io.github.kokoromitoosu.Kokoromitoosu|true|false|359x271|true|"
 for _ in $(seq 50); do
-    kwin_windows | grep -q -F "$input_caption|io.github.kokoromitoosu.Kokoromitoosu|true|false|359x271|true|" &&
-        break
+    kwin_windows | grep -q -F "$minimized" && break
     sleep 0.2
 done
-kwin_windows | grep -q -F "$input_caption|io.github.kokoromitoosu.Kokoromitoosu|true|false|359x271|true|" ||
-    fail "Meta+PgDown did not minimize the input window: the keys do not reach KWin ($(kwin_windows))"
+kwin_windows | grep -q -F "$minimized" ||
+    fail "Meta+PgDown did not minimize the input window, so the keys do not reach KWin: $(kwin_windows)"
 kwin_each_window 'w.minimized = false;' >/dev/null
 say "Meta+PgDown minimizes the input window"
 
 each_way "${input[@]}"
 click_at $((left + 328)) $((top + 132)) # 診断
 find_window "${result[@]}"
+# KWin offers minimize on every window of the Wayland protocol, which has no way to decline
+# it: on the result window and the card too.
 check_in_kwin "診断結果" 481x195 "" "the result window"
 each_way "${result[@]}"
 result_at=("$left" "$top")

@@ -42,7 +42,7 @@ frame_kind=own
 
 start_wayland_session() {
     local desktop=${1:-weston} window
-    command -v import >/dev/null || skip "ImageMagick is not installed"
+    command -v convert >/dev/null || skip "ImageMagick is not installed"
     case $desktop in
     weston) command -v weston >/dev/null || skip "weston is not installed" ;;
     mutter) command -v mutter >/dev/null || skip "mutter is not installed" ;;

@@ -39,7 +39,7 @@ bool TopLevelWindow::event(QEvent* event) {
     }
     // The frame that this paint makes is handed to the compositor before the queued call
     // runs, in the same pass of the event loop.
-    if (event->type() == QEvent::Paint && !sizeFreed_) {
+    if (event->type() == QEvent::Paint && !sizeFreed_ && hasOwnFrame()) {
         QMetaObject::invokeMethod(this, &TopLevelWindow::freeSizeOnOwnFrame, Qt::QueuedConnection);
     }
     return handled;
