@@ -1,7 +1,10 @@
 // The program's entry: makes the input window and runs the event loop until the program ends.
 #include "application.h"
+#include "command_line.h"
 #include "program.h"
 #include "standard_streams.h"
+
+#include <optional>
 
 #ifdef KOKORO_CHECKS_DISPLAY
 #include "display_check.h"
@@ -13,6 +16,9 @@ int main(int argc, char** argv) {
     kokoro::ui::reopenMissingStandardStreams();
     kokoro::ui::ignoreSignalsOfFailedWrites();
     kokoro::ui::writeMessagesWithoutWaiting();
+    if (const std::optional<int> status = kokoro::answerCommandLine(argc, argv)) {
+        return *status;
+    }
 #ifdef KOKORO_CHECKS_DISPLAY
     // Without a display Qt would abort with a long message; say it in one line, with the way out.
     const std::string missing = kokoro::missingDisplay(argc, argv);

@@ -1,0 +1,76 @@
+// The program's command line: --help and --version, read before any display is looked for.
+#include "command_line.h"
+
+#include "standard_streams.h"
+
+#include <QCommandLineOption>
+#include <QCommandLineParser>
+#include <QString>
+#include <QStringList>
+
+#include <cstdio>
+#include <string>
+
+namespace kokoro {
+
+namespace {
+
+constexpr const char* Usage = "Usage: kokoromitoosu [OPTION]\n"
+                              "ココロミトオス, a mock diagnosis of your name, in Japanese.\n"
+                              "Without an option it opens its input window on the display.\n"
+                              "\n"
+                              "  -h, --help     show this help and exit\n"
+                              "  -v, --version  show the version and exit\n";
+
+// Written at once and checked, so that a full disk or a closed pipe ends with a failure.
+int writeToStdout(const std::string& text) {
+    const bool written = std::fwrite(text.data(), 1, text.size(), stdout) == text.size();
+    return written && std::fflush(stdout) == 0 ? 0 : 1;
+}
+
+int wrongCommandLine(const QString& problem) {
+    ui::writeToStderrWithoutWaiting("kokoromitoosu: " + problem.toStdString() +
+                                    "\nTry 'kokoromitoosu --help' for more information.\n");
+    return 2;
+}
+
+} // namespace
+
+std::optional<int> answerCommandLine(int argc, char** argv) {
+    if (argc <= 1) {
+        return std::nullopt;
+    }
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i) {
+        arguments << QString::fromLocal8Bit(argv[i]);
+    }
+    QCommandLineParser parser;
+    const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")});
+    const QCommandLineOption version(QStringList{QStringLiteral("v"), QStringLiteral("version")});
+    parser.addOption(help);
+    parser.addOption(version);
+    if (!parser.parse(arguments)) {
+        const QStringList unknown = parser.unknownOptionNames();
+        if (unknown.isEmpty()) {
+            return wrongCommandLine(parser.errorText());
+        }
+        // Named as it was written: one letter after one dash, a word after two.
+        const QString& name = unknown.constFirst();
+        return wrongCommandLine(
+            QStringLiteral("unknown option '%1%2'").arg(name.size() == 1 ? u"-" : u"--", name));
+    }
+    if (!parser.positionalArguments().isEmpty()) {
+        return wrongCommandLine(QStringLiteral("unexpected argument '%1'")
+                                    .arg(parser.positionalArguments().constFirst()));
+    }
+    if (parser.isSet(help)) {
+        return writeToStdout(Usage);
+    }
+    if (parser.isSet(version)) {
+        return writeToStdout("kokoromitoosu " KOKORO_VERSION "\n");
+    }
+    // "--" alone: no option after all.
+    return std::nullopt;
+}
+
+} // namespace kokoro

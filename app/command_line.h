@@ -1,0 +1,13 @@
+// The program's command line: --help and --version, read before any display is looked for.
+#pragma once
+
+#include <optional>
+
+namespace kokoro {
+
+// Answers --help (-h) and --version (-v) on stdout, and an option or argument that the program
+// does not take on stderr; then returns the status to end with: 0, or 2 for a wrong command
+// line. With no argument it returns nothing, and the program opens its windows.
+std::optional<int> answerCommandLine(int argc, char** argv);
+
+} // namespace kokoro
