@@ -10,6 +10,7 @@
 #include <QFontDatabase>
 #include <QIcon>
 #include <QLibraryInfo>
+#include <QSettings>
 #include <QStyleFactory>
 #include <QTranslator>
 
@@ -54,6 +55,16 @@ bool Application::notify(QObject* receiver, QEvent* event) {
 }
 
 void setUpApplication() {
+    // The program reads and writes no settings, but Qt's file dialog reads and keeps its history
+    // in the user's QtProject.conf: Qt's settings files are looked for below a path that is a
+    // file, where none can be read or made. (On Windows Qt's native settings are the registry,
+    // which this does not move.)
+    for (const QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat}) {
+        for (const QSettings::Scope scope : {QSettings::UserScope, QSettings::SystemScope}) {
+            QSettings::setPath(format, scope, QStringLiteral("/dev/null"));
+        }
+    }
+
     // Windows in other languages than Japanese lists the MS P fonts by their English names.
     // Where the design's Windows fonts are absent, the IPA P fonts have the same proportional
     // kana and kanji; the other CJK fonts only keep Japanese from turning into boxes.
