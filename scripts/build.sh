@@ -3,6 +3,7 @@
 # usage: build.sh [CMAKE_OPTION...]   (e.g. -DKOKORO_BENCHMARKS=ON, as the test command does)
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/setup.sh
-cmake --preset default "$@"
+bash scripts/setup.sh test
+# The tests are asked for by name: the run command may have left them off in build/.
+cmake --preset default -DBUILD_TESTING=ON "$@"
 cmake --build --preset default -j"$(nproc)"

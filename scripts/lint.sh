@@ -43,6 +43,11 @@ json.dump(ours, open(os.path.join(out, "cppcheck", "compile_commands.json"), "w"
 PY
 mapfile -t files < <(python3 -c 'import json, sys; print("\n".join(e["file"] for e in json.load(open(sys.argv[1]))))' "$work/compile_commands.json" | sort -u)
 echo "lint: ${#files[@]} files"
+# A check of no file would find nothing and pass.
+if [ ${#files[@]} -eq 0 ]; then
+    echo "lint: $build/compile_commands.json names none of our files" >&2
+    exit 1
+fi
 
 status=0
 start=$SECONDS
@@ -68,8 +73,20 @@ if ! cppcheck --project="$work/cppcheck/compile_commands.json" --library=qt --st
 fi
 echo "lint: cppcheck took $((SECONDS - start)) s"
 
-# Every C++ file of ours, headers included, as the root .clang-format lays it out.
-mapfile -t formatted < <(git ls-files '*.cpp' '*.h')
+# Every C++ file of ours, headers included, as the root .clang-format lays it out: the files git
+# tracks, or in a copy of the sources without git every one outside the build folders.
+if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+    sources=$(git ls-files '*.cpp' '*.h')
+else
+    sources=$(find . \( -path './build*' -o -path './.*' \) -prune -o -type f \
+        \( -name '*.cpp' -o -name '*.h' \) -print | sed 's|^\./||' | sort)
+fi
+if [ -z "$sources" ]; then
+    echo "lint: found no C++ file to check the formatting of" >&2
+    exit 1
+fi
+mapfile -t formatted <<<"$sources"
+echo "lint: formatting of ${#formatted[@]} files"
 if ! clang-format --dry-run --Werror "${formatted[@]}" 2>"$work/clang-format.log"; then
     cat "$work/clang-format.log"
     echo "lint: clang-format would change the above"

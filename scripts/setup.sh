@@ -1,17 +1,32 @@
 #!/usr/bin/env bash
-# Installs every Debian package that building, running and testing the program needs.
-# Idempotent: updates the package lists once and installs only what is missing.
+# Installs the Debian packages that the program needs, and those of its tests.
+# usage: setup.sh [run|test]
+#   run: only what building and running the program need (scripts/run.sh);
+#   test (the default): that and what the tests, the benchmarks and the checks need besides.
+# Idempotent: updates the package lists once and installs only what is missing. Root installs
+# them itself, another user through sudo.
 set -euo pipefail
+cd "$(dirname "$0")/.."
+source scripts/packages.sh
+purpose=${1:-test}
 
-packages=(
+# Building and running the program.
+run_packages=(
     # build
     cmake g++ make pkg-config
     qt6-base-dev qt6-base-dev-tools libgl-dev
-    # build: printing asks CUPS what became of a job
-    libcups2-dev
+    # build: printing asks CUPS what became of a job; the display check talks to X through XCB
+    libcups2-dev libxcb1-dev
+    # build: Debian's hardening flags (dpkg-buildflags), and what makes the Debian package
+    # from the build (dpkg-shlibdeps, file)
+    dpkg-dev file
     # run: platform plugins, Qt's Japanese translation, the fonts
     qt6-qpa-plugins qt6-translations-l10n
     fonts-ipafont-mincho fonts-ipafont-gothic
+)
+
+# The tests, the benchmarks and the static checks, besides.
+test_packages=(
     # tests: another CJK font than the designed ones (the windows with only Noto CJK visible)
     fonts-noto-cjk
     # tests: a virtual display with a window manager, window tools, pictures
@@ -29,34 +44,20 @@ packages=(
     # tests: a real printer queue
     cups cups-client cups-bsd printer-driver-cups-pdf
     # desktop integration and packaging checks
-    desktop-file-utils appstream dpkg-dev file
+    desktop-file-utils appstream lintian
     # the engine's fuzzer (clang's libFuzzer) and benchmark
     clang-14 libclang-rt-14-dev libbenchmark-dev
-    # benchmarks: the start-up observer reads the virtual display through XCB
-    libxcb1-dev
-    # static checks
-    clang-tidy cppcheck python3
+    # static checks, and the list of the sources that the formatting check reads
+    clang-tidy clang-format cppcheck python3 git
 )
 
-missing=()
-for p in "${packages[@]}"; do
-    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
-        missing+=("$p")
-    fi
-done
-
-if [ ${#missing[@]} -eq 0 ]; then
-    echo "setup: every package is installed"
-    exit 0
-fi
-
-SUDO=""
-if [ "$(id -u)" -ne 0 ]; then
-    SUDO="sudo"
-fi
-echo "setup: installing ${missing[*]}"
-# Another install on the same machine may hold the package lock: wait for it.
-wait_for_lock=(-o DPkg::Lock::Timeout=900)
-$SUDO apt-get "${wait_for_lock[@]}" update
-DEBIAN_FRONTEND=noninteractive $SUDO apt-get "${wait_for_lock[@]}" install -y \
-    --no-install-recommends "${missing[@]}"
+case $purpose in
+    run) packages=("${run_packages[@]}") ;;
+    test) packages=("${run_packages[@]}" "${test_packages[@]}") ;;
+    *)
+        echo "usage: setup.sh [run|test]" >&2
+        exit 2
+        ;;
+esac
+install_missing_packages setup "${packages[@]}"
+echo "setup: every package for $purpose is installed"

@@ -25,6 +25,7 @@ triple=x86_64-w64-mingw32
 mingw_runtime_dirs=("/usr/lib/gcc/$triple/12-posix" "/usr/$triple/lib")
 
 say() { echo "windows: $*"; }
+source scripts/packages.sh
 
 as_root() {
     if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
@@ -48,18 +49,7 @@ install_packages() {
         # running the Windows build and its tests; reading a message box's copied text
         wine64 xclip
     )
-    local missing=() p
-    for p in "${packages[@]}"; do
-        if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
-            missing+=("$p")
-        fi
-    done
-    if [ ${#missing[@]} -gt 0 ]; then
-        say "installing ${missing[*]}"
-        as_root apt-get "${apt_wait[@]}" update
-        as_root env DEBIAN_FRONTEND=noninteractive apt-get "${apt_wait[@]}" install -y \
-            --no-install-recommends "${missing[@]}"
-    fi
+    install_missing_packages windows "${packages[@]}"
 }
 
 # A deb-src twin of each Debian entry, so that apt-get source finds Debian's Qt. Idempotent.

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Installs the build into a staging prefix, checks the installed layout and starts the
+# Installs the build into a staging prefix, stripped, checks the installed layout and starts the
 # program through the command on the PATH.
 # usage: install-tree.sh BUILD_DIR APP_ID
 set -u
@@ -14,13 +14,16 @@ trap 'rm -rf "$staging"' EXIT
 prefix="$staging/usr"
 
 
-if ! cmake --install "$build" --prefix "$prefix" >"$staging/install.log" 2>&1; then
+# As the README says: stripped, without the build's debugging information.
+if ! cmake --install "$build" --strip --prefix "$prefix" >"$staging/install.log" 2>&1; then
     cat "$staging/install.log"
-    echo "FAIL: cmake --install"
+    echo "FAIL: cmake --install --strip"
     exit 1
 fi
 
 check_installed_layout "$prefix" "$app_id"
+check "the program is installed stripped" \
+    test -z "$(readelf -S "$prefix/lib/kokoromitoosu/kokoromitoosu" | grep -E '\.(debug_info|symtab) ')"
 
 if [ "$failures" -ne 0 ]; then
     echo "install-tree: $failures check(s) failed"

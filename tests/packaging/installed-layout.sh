@@ -25,20 +25,23 @@ is_bitmap() {
 }
 
 link_points_into_program_folder() {
-    [ -L "$1/bin/kokoromitoosu" ] &&
-        [ "$(readlink "$1/bin/kokoromitoosu")" = "../lib/kokoromitoosu/kokoromitoosu" ] &&
-        [ "$(readlink -f "$1/bin/kokoromitoosu")" = "$(readlink -f "$1/lib/kokoromitoosu/kokoromitoosu")" ]
+    local link="$1/$2/kokoromitoosu"
+    [ -L "$link" ] &&
+        [ "$(readlink "$link")" = "../lib/kokoromitoosu/kokoromitoosu" ] &&
+        [ "$(readlink -f "$link")" = "$(readlink -f "$1/lib/kokoromitoosu/kokoromitoosu")" ]
 }
 
+# check_installed_layout PREFIX APP_ID [COMMAND_DIR]   (the command's folder: bin, or games)
 check_installed_layout() {
-    local prefix=$1 app_id=$2 portrait size icon
+    local prefix=$1 app_id=$2 command_dir=${3:-bin} portrait size icon
     local program="$prefix/lib/kokoromitoosu/kokoromitoosu"
 
     check "the executable in lib/kokoromitoosu" test -f "$program" -a -x "$program" -a ! -L "$program"
     for portrait in 男 おかま 女; do
         check "the portrait $portrait.bmp beside it" is_bitmap "$prefix/lib/kokoromitoosu/$portrait.bmp"
     done
-    check "bin/kokoromitoosu, a relative link to it" link_points_into_program_folder "$prefix"
+    check "$command_dir/kokoromitoosu, a relative link to it" \
+        link_points_into_program_folder "$prefix" "$command_dir"
 
     check "the manual page" test -f "$prefix/share/man/man6/kokoromitoosu.6.gz"
     check "the menu entry" test -f "$prefix/share/applications/$app_id.desktop"
