@@ -9,7 +9,10 @@
 #include <QStringList>
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
+#include <string_view>
+#include <system_error>
 
 namespace kokoro {
 
@@ -34,7 +37,42 @@ int wrongCommandLine(const QString& problem) {
     return 2;
 }
 
+// In single quotes, unless every character is one that the shell takes as it is.
+std::string quotedForShell(const std::string& word) {
+    constexpr std::string_view Plain = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ"
+                                       "0123456789_-+=.,/:@%";
+    bool plain = !word.empty();
+    for (const char c : word) {
+        // Bytes of UTF-8 sequences (Japanese folder names) are nothing to the shell.
+        plain = plain && (Plain.find(c) != std::string_view::npos || (c & 0x80) != 0);
+    }
+    if (plain) {
+        return word;
+    }
+    std::string quoted = "'";
+    for (const char c : word) {
+        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    }
+    return quoted + "'";
+}
+
 } // namespace
+
+std::string commandToStartAgain(const char* argv0) {
+    std::string command = argv0 ? argv0 : "";
+    if (command.empty()) {
+        command = "kokoromitoosu";
+    } else if (command.find('/') != std::string::npos && command.front() != '/') {
+        // A path from the folder it was started in: made absolute, so that it works from any.
+        std::error_code error;
+        const std::filesystem::path folder = std::filesystem::current_path(error);
+        if (!error) {
+            command =
+                folder.string() + "/" + (command.rfind("./", 0) == 0 ? command.substr(2) : command);
+        }
+    }
+    return quotedForShell(command);
+}
 
 std::optional<int> answerCommandLine(int argc, char** argv) {
     if (argc <= 1) {

@@ -25,7 +25,8 @@ int main(int argc, char** argv) {
     if (!missing.empty()) {
         kokoro::ui::writeToStderrWithoutWaiting(
             "kokoromitoosu: no display to open its windows on (" + missing +
-            "); to run it under a virtual display: xvfb-run -a kokoromitoosu\n");
+            "); to run it under a virtual display (package xvfb): xvfb-run -a " +
+            kokoro::commandToStartAgain(argv[0]) + "\n");
         return 2;
     }
 #endif

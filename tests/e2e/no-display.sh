@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Without a display that answers the program says so in one line, with the way to a virtual
 # one, and ends with status 2: no display named, a dead X server, X asked for without DISPLAY,
-# a dead Wayland display.
+# a dead Wayland display. The command it offers starts this program, however it was started.
 set -u
 program=$(realpath "$1")
 work=$(mktemp -d)
@@ -57,6 +57,33 @@ for row in "${cases[@]}"; do
         failures=$((failures + 1))
     else
         echo "no-display: $name: status 2, said: $output"
+    fi
+done
+# Started by its absolute path, by a path from another folder (with a space in its name) and by
+# its name on the PATH: the offered command, run from the same folder with the same PATH,
+# names this program.
+mkdir -p "$work/a folder/bin"
+ln -s "$program" "$work/a folder/bin/kokoromitoosu"
+# how | folder it is started in | PATH before the usual one | the command typed
+starts=(
+    "absolute path|/|-|$program"
+    "relative path|$work/a folder|-|bin/kokoromitoosu"
+    "name on the PATH|/|$work/a folder/bin|kokoromitoosu"
+)
+for row in "${starts[@]}"; do
+    IFS='|' read -r how folder path typed <<<"$row"
+    [ "$path" = "-" ] && path="" || path="$path:"
+    output=$(cd "$folder" && env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM \
+        -u XDG_SESSION_TYPE PATH="$path$PATH" "$typed" 2>&1)
+    offered=${output#*xvfb-run -a }
+    # The offered command as the shell reads it, from that folder with that PATH.
+    started=$(cd / && cd "$folder" && PATH="$path$PATH" && eval "set -- $offered" &&
+        [ $# -eq 1 ] && readlink -f "$(command -v "$1")")
+    if [ "$offered" = "$output" ] || [ "$started" != "$(readlink -f "$program")" ]; then
+        echo "no-display: FAIL: started by its $how, it offered a command that does not start it: $output"
+        failures=$((failures + 1))
+    else
+        echo "no-display: started by its $how, it offered: xvfb-run -a $offered"
     fi
 done
 [ "$failures" -eq 0 ]
