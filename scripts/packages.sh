@@ -1,4 +1,5 @@
 # Installs Debian packages that are missing, for the scripts that need them; source it from bash.
+# shellcheck shell=bash
 #
 # install_missing_packages WHO PACKAGE...
 #     installs those of PACKAGE... that are not installed yet, updating the package lists once

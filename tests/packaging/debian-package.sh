@@ -6,6 +6,9 @@ set -u
 
 build=$1
 app_id=$2
+# The portraits' names are Japanese: CPack takes them, and tar lists them as they are, only in a
+# UTF-8 locale, which the README's command sets for CPack too. The test itself may run in any.
+export LC_ALL=C.UTF-8
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/installed-layout.sh"
 
@@ -20,9 +23,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 
-# In any locale, the POSIX one too: CPack takes the portraits' Japanese names only in UTF-8.
-if ! LC_ALL=C.UTF-8 cpack --config "$build/CPackConfig.cmake" -G DEB -B "$work/out" \
-    >"$work/cpack.log" 2>&1; then
+if ! cpack --config "$build/CPackConfig.cmake" -G DEB -B "$work/out" >"$work/cpack.log" 2>&1; then
     cat "$work/cpack.log"
     echo "FAIL: cpack -G DEB"
     exit 1
