@@ -41,7 +41,7 @@ for entry in ours:
     entry["command"] = re.sub(r"-I\S*_autogen/include\S*", "", entry["command"])
 json.dump(ours, open(os.path.join(out, "cppcheck", "compile_commands.json"), "w"), indent=1)
 PY
-mapfile -t files < <(python3 -c 'import json, sys; print("\n".join(e["file"] for e in json.load(open(sys.argv[1]))))' "$work/compile_commands.json" | sort -u)
+mapfile -t files < <(python3 -c 'import json, sys; print("\n".join(e["file"] for e in json.load(open(sys.argv[1]))))' "$work/compile_commands.json" | sed "/^$/d" | sort -u)
 echo "lint: ${#files[@]} files"
 # A check of no file would find nothing and pass.
 if [ ${#files[@]} -eq 0 ]; then
