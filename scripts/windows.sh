@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Makes the Windows program: builds Qt for MinGW once from Debian's own Qt source, cross-builds
 # kokoromitoosu.exe and its tests, lays out build-windows/kokoromitoosu-1.00-win64/ with the
-# DLLs it needs and zips it; `scripts/windows.sh test` also runs the tests under Wine.
+# DLLs and fonts it needs and zips it; `scripts/windows.sh test` also runs the tests under Wine.
 #
 #   scripts/windows.sh [all|qt|build|package|test|cached]
 #     all (the default): qt, build and package; test: all, then the tests under Wine;
@@ -150,8 +150,8 @@ build_program() {
     cmake --build "$build" -j"$jobs"
 }
 
-# The folder a user unpacks: the program, its portraits, and the Qt and MinGW DLLs and
-# plugins it loads.
+# The folder a user unpacks: the program, its portraits and fonts, and the Qt and MinGW DLLs
+# and plugins it loads.
 package_program() {
     local name=kokoromitoosu-1.00-win64
     local dir=$build/$name
@@ -159,6 +159,8 @@ package_program() {
     mkdir -p "$dir"
     cp "$build/bin/kokoromitoosu.exe" "$build/bin/男.bmp" "$build/bin/おかま.bmp" \
         "$build/bin/女.bmp" "$dir/"
+    # The IPA P fonts with their licence, for a Windows without the MS P fonts.
+    cp -r "$build/bin/fonts" "$dir/fonts"
     local dll
     for dll in Qt6Core Qt6Gui Qt6Widgets Qt6PrintSupport; do
         cp "$qt_prefix/bin/$dll.dll" "$dir/"

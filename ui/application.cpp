@@ -1,13 +1,13 @@
 // The Qt application of the program: its set-up, its icon, and how its errors are reported.
 #include "application.h"
 
+#include "bundled_fonts.h"
 #include "design_fonts.h"
 #include "fonts.h"
 #include "guarded.h"
 #include "pictures.h"
 #include "text_fitting.h"
 
-#include <QFontDatabase>
 #include <QIcon>
 #include <QLibraryInfo>
 #include <QSettings>
@@ -18,18 +18,6 @@
 
 namespace kokoro::ui {
 
-namespace {
-
-// Without a font for Japanese every text of the windows is drawn as boxes; say why once.
-void warnWithoutJapaneseFont() {
-    if (QFontDatabase::families(QFontDatabase::Japanese).isEmpty()) {
-        qWarning("kokoromitoosu: no Japanese font is installed, so the windows' texts show as "
-                 "boxes; install fonts-ipafont-mincho and fonts-ipafont-gothic");
-    }
-}
-
-} // namespace
-
 Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
     setApplicationName(QStringLiteral("kokoromitoosu"));
     setApplicationVersion(QStringLiteral(KOKORO_VERSION));
@@ -37,7 +25,6 @@ Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
     setDesktopFileName(QStringLiteral(KOKORO_APP_ID));
     setWindowIcon(programIcon());
     setUpApplication();
-    warnWithoutJapaneseFont();
 }
 
 // The last resort: an error that escaped an event's handler (a failed allocation while
@@ -65,14 +52,25 @@ void setUpApplication() {
         }
     }
 
+    // The IPA P fonts have the MS P fonts' proportional kana and kanji; Windows' package brings
+    // them along for a Windows without its Japanese fonts.
+    platform::addBundledFonts({{{QString::fromUtf8(Mincho), QStringLiteral("MS PMincho")},
+                                QStringLiteral("ipamp.ttf"),
+                                QStringLiteral("fonts-ipafont-mincho")},
+                               {{QString::fromUtf8(Gothic), QStringLiteral("MS PGothic")},
+                                QStringLiteral("ipagp.ttf"),
+                                QStringLiteral("fonts-ipafont-gothic")}});
     // Windows in other languages than Japanese lists the MS P fonts by their English names.
-    // Where the design's Windows fonts are absent, the IPA P fonts have the same proportional
-    // kana and kanji; the other CJK fonts only keep Japanese from turning into boxes.
+    // Where the design's Windows fonts are absent, the IPA P fonts stand in for them; Windows'
+    // own Japanese fonts come next, then the other CJK fonts of Linux, which only keep Japanese
+    // from turning into boxes.
     QFont::insertSubstitutions(QString::fromUtf8(Mincho),
-                               {"MS PMincho", "IPAPMincho", "IPAMincho", "Noto Serif CJK JP",
+                               {"MS PMincho", "IPAPMincho", "Yu Mincho", "MS Mincho", "Yu Gothic",
+                                "Meiryo", "MS Gothic", "IPAMincho", "Noto Serif CJK JP",
                                 "Noto Sans CJK JP", "IPAPGothic"});
-    QFont::insertSubstitutions(QString::fromUtf8(Gothic), {"MS PGothic", "IPAPGothic", "IPAGothic",
-                                                           "Noto Sans CJK JP", "VL PGothic"});
+    QFont::insertSubstitutions(QString::fromUtf8(Gothic),
+                               {"MS PGothic", "IPAPGothic", "Yu Gothic", "Meiryo", "MS Gothic",
+                                "IPAGothic", "Noto Sans CJK JP", "VL PGothic"});
     // The design's fonts and the IPA P fonts share the proportional kana the windows were
     // sized for: texts in them are never condensed to fit.
     setDesignedFaces({QString::fromUtf8(Mincho), QString::fromUtf8(Gothic),

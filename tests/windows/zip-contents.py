@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
-"""Checks the Windows zip: it holds the packaged folder file for file, and its Japanese file
-names are marked as UTF-8, so that Windows unpacks the portraits under their names.
+"""Checks the Windows zip: it holds the packaged folder file for file, the program with its
+portraits and its IPA P fonts with their licence among them, and its Japanese file names are
+marked as UTF-8, so that Windows unpacks the portraits under their names.
 
 usage: zip-contents.py ARCHIVE.zip FOLDER
 """
@@ -33,6 +34,9 @@ def main():
         for portrait in ("男.bmp", "おかま.bmp", "女.bmp", "kokoromitoosu.exe"):
             if f"{top}/{portrait}" not in names:
                 faults.append(f"no {portrait} beside the program")
+        for font in ("ipamp.ttf", "ipagp.ttf", "IPA_Font_License_Agreement_v1.0.txt"):
+            if f"{top}/fonts/{font}" not in names:
+                faults.append(f"no fonts/{font} beside the program")
     for fault in faults:
         print(f"zip-contents: FAIL: {archive}: {fault}")
     if not faults:
