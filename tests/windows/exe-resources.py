@@ -1,14 +1,24 @@
 #!/usr/bin/env python3
-"""Checks the resources of kokoromitoosu.exe: its icon is the given .ico, image for image, which
-shows the given drawing pixel for pixel, and its version resource says 1.00.
+"""Checks the resources of kokoromitoosu.exe: its icon is the given .ico, image for image, whose
+16, 32, 48 and 256 px images show the 16 and 32 px drawings enlarged pixel for pixel; its
+manifest names Windows 8.1 and 10 and asks for no administrator; its version says 1.00.
 
-usage: exe-resources.py PROGRAM.exe ICON.ico DRAWING
+usage: exe-resources.py PROGRAM.exe ICON.ico DRAWING-16 DRAWING-32
 """
+import os
 import struct
 import subprocess
 import sys
+import tempfile
 
-RT_ICON, RT_GROUP_ICON, RT_VERSION = 3, 14, 16
+RT_ICON, RT_GROUP_ICON, RT_VERSION, RT_MANIFEST = 3, 14, 16, 24
+
+# Each image of the icon: its size, and the drawing (16 or 32 px) it is enlarged from.
+ICON_IMAGES = ((16, 16), (32, 32), (48, 16), (256, 32))
+SUPPORTED_OS = {
+    "Windows 8.1": "{1f676c76-80e1-4239-95bb-83d0f6d0da78}",
+    "Windows 10 and 11": "{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}",
+}
 
 
 def resources(image):
@@ -53,15 +63,53 @@ def resources(image):
 
 
 def icon_images(ico):
-    """The images of an .ico file, in its order."""
+    """The images of an .ico file, in its order, as (width, data)."""
     reserved, kind, count = struct.unpack_from("<HHH", ico, 0)
     if reserved != 0 or kind != 1:
         raise ValueError("not an icon file")
     images = []
     for i in range(count):
+        width = ico[6 + 16 * i] or 256
         size, start = struct.unpack_from("<II", ico, 6 + 16 * i + 8)
-        images.append(ico[start:start + size])
+        images.append((width, ico[start:start + size]))
     return images
+
+
+def enlarged_drawing_faults(images, drawings):
+    """Each icon image against its drawing, enlarged by nearest neighbour (ImageMagick)."""
+    faults = []
+    sizes = [width for width, _ in images]
+    if sizes != [size for size, _ in ICON_IMAGES]:
+        return [f"icon images of {sizes} px, not {[size for size, _ in ICON_IMAGES]}"]
+    with tempfile.TemporaryDirectory() as work:
+        for (size, source), (_, data) in zip(ICON_IMAGES, images):
+            if not data.startswith(b"\x89PNG"):
+                faults.append(f"the {size} px image is not a PNG image")
+                continue
+            image = os.path.join(work, f"{size}.png")
+            with open(image, "wb") as f:
+                f.write(data)
+            expected = os.path.join(work, f"{size}-expected.png")
+            subprocess.run(["convert", drawings[source], "-sample", f"{size // source * 100}%",
+                            expected], check=True)
+            # ImageMagick counts the pixels that differ, on its error output.
+            compared = subprocess.run(["compare", "-metric", "AE", image, expected, "null:"],
+                                      capture_output=True, text=True, check=False)
+            if compared.returncode != 0:
+                faults.append(f"the {size} px image differs from {drawings[source]} enlarged "
+                              f"{size // source} times: {compared.stderr.strip()}")
+    return faults
+
+
+def manifest_faults(manifests):
+    if len(manifests) != 1:
+        return [f"{len(manifests)} manifests, not 1"]
+    text = manifests[0].decode("utf-8", errors="replace")
+    faults = [f"the manifest does not name {name}" for name, guid in SUPPORTED_OS.items()
+              if f'Id="{guid}"' not in text]
+    if 'level="asInvoker"' not in text:
+        faults.append("the manifest does not run the program with the user's own rights")
+    return faults
 
 
 def version_strings(block):
@@ -77,7 +125,8 @@ def version_strings(block):
 
 
 def main():
-    program, icon, drawing = sys.argv[1:4]
+    program, icon = sys.argv[1:3]
+    drawings = {16: sys.argv[3], 32: sys.argv[4]}
     with open(program, "rb") as f:
         found = resources(f.read())
     with open(icon, "rb") as f:
@@ -86,13 +135,10 @@ def main():
     if not found.get(RT_GROUP_ICON):
         faults.append("no icon group")
     icons = found.get(RT_ICON, [])
-    if sorted(icons) != sorted(expected):
+    if sorted(icons) != sorted(data for _, data in expected):
         faults.append(f"{len(icons)} icon images, not the {len(expected)} of {icon}")
-    # ImageMagick counts the pixels that differ, on its error output.
-    compared = subprocess.run(["compare", "-metric", "AE", icon, drawing, "null:"],
-                              capture_output=True, text=True, check=False)
-    if compared.returncode != 0:
-        faults.append(f"{icon} differs from {drawing}: {compared.stderr.strip()}")
+    faults += enlarged_drawing_faults(expected, drawings)
+    faults += manifest_faults(found.get(RT_MANIFEST, []))
     versions = found.get(RT_VERSION, [])
     if len(versions) != 1:
         faults.append(f"{len(versions)} version resources, not 1")
@@ -112,7 +158,8 @@ def main():
     for fault in faults:
         print(f"exe-resources: FAIL: {program}: {fault}")
     if not faults:
-        print(f"exe-resources: {program} has the icon of {icon} and version 1.00")
+        print(f"exe-resources: {program} has the icon of {icon} in 16, 32, 48 and 256 px, "
+              "the manifest for Windows 8.1 to 11 and version 1.00")
     return 1 if faults else 0
 
 
