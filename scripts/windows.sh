@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Makes the Windows program: builds Qt for MinGW once from Debian's own Qt source, cross-builds
 # kokoromitoosu.exe and its tests, lays out build-windows/kokoromitoosu-1.00-win64/ with the
-# DLLs and fonts it needs and zips it; `scripts/windows.sh test` also runs the tests under Wine.
+# DLLs and fonts it needs, zips it and makes its installer (.msi) beside the zip;
+# `scripts/windows.sh test` also runs the tests under Wine.
 #
 #   scripts/windows.sh [all|qt|build|package|test|cached]
 #     all (the default): qt, build and package; test: all, then the tests under Wine;
@@ -150,12 +151,23 @@ build_program() {
     cmake --build "$build" -j"$jobs"
 }
 
+# wixl and msibuild (msitools) make the installer.
+install_installer_tools() {
+    if command -v wixl >/dev/null && command -v msibuild >/dev/null; then
+        return
+    fi
+    say "installing wixl msitools"
+    as_root apt-get "${apt_wait[@]}" update
+    as_root env DEBIAN_FRONTEND=noninteractive apt-get "${apt_wait[@]}" install -y \
+        --no-install-recommends wixl msitools
+}
+
 # The folder a user unpacks: the program, its portraits and fonts, and the Qt and MinGW DLLs
-# and plugins it loads.
+# and plugins it loads; the zip of it, and the installer of the same files.
 package_program() {
     local name=kokoromitoosu-1.00-win64
     local dir=$build/$name
-    rm -rf "$dir" "$build/$name.zip"
+    rm -rf "$dir" "$build/$name.zip" "$build/$name.msi"
     mkdir -p "$dir"
     cp "$build/bin/kokoromitoosu.exe" "$build/bin/男.bmp" "$build/bin/おかま.bmp" \
         "$build/bin/女.bmp" "$dir/"
@@ -188,7 +200,9 @@ package_program() {
     # Python's zip marks the Japanese file names as UTF-8, which Windows needs to unpack them
     # under their names; Info-ZIP's zip leaves them in no stated encoding.
     (cd "$build" && python3 -m zipfile -c "$name.zip" "$name")
-    say "made $dir and $build/$name.zip"
+    bash packaging/windows/make-msi.sh "$dir" "$build/packaging/kokoromitoosu.ico" \
+        "$build/$name.msi"
+    say "made $dir, $build/$name.zip and $build/$name.msi"
 }
 
 test_program() {
@@ -201,11 +215,18 @@ test_program() {
 
 name_qt_folder
 case $stage in
-    all) install_packages; build_qt; build_program; package_program ;;
+    all) install_packages; install_installer_tools; build_qt; build_program; package_program ;;
     qt) install_packages; build_qt ;;
     build) build_program ;;
-    package) package_program ;;
-    test) install_packages; build_qt; build_program; package_program; test_program ;;
+    package) install_installer_tools; package_program ;;
+    test)
+        install_packages
+        install_installer_tools
+        build_qt
+        build_program
+        package_program
+        test_program
+        ;;
     cached) qt_is_cached ;;
     *) echo "usage: $0 [all|qt|build|package|test|cached]" >&2; exit 2 ;;
 esac

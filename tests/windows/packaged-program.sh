@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The packaged Windows program under Wine on a virtual display, unpacked from its zip into a
 # folder whose path holds Japanese: the input window, Return to 診断結果, Tab and Space to the
-# card with the portrait 男.bmp beside the program, Esc back and Esc to end with status 0.
+# card with the portrait 男.bmp beside the program, Esc on the card leaving it open (it has no
+# cancel button), and Esc in the input window to end with status 0.
 # usage: packaged-program.sh PACKAGE-FOLDER WINE-RUN
 set -u
 . "$(dirname "$0")/../e2e/x-session.sh"
@@ -65,9 +66,13 @@ differing=$(compare -metric AE "$work/portrait.png" "$folder/男.bmp" null: 2>&1
     fail "the card's portrait differs from 男.bmp in $differing of $((portrait_width * portrait_height)) pixels"
 say "the card shows 男.bmp from $folder"
 
+# The card has no cancel button: Esc leaves it open and the program running.
 press_in "$card_window" Escape
-wait_for_window "^ココロミトオス" "the input window"
-press_in "$window" Escape
+sleep 1
+kill -0 "$program_pid" 2>/dev/null || fail "Esc on the card ended the program"
+xdotool search --onlyvisible --name "^IDカード$" >/dev/null || fail "Esc closed the card"
+say "Esc leaves the card open"
+press_in "$input_window" Escape
 wait_for_exit 20
 [ "$status" -eq 0 ] || fail "the program ended with status $status"
 say "the program ended with status 0"
