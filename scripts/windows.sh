@@ -153,13 +153,7 @@ build_program() {
 
 # wixl and msibuild (msitools) make the installer.
 install_installer_tools() {
-    if command -v wixl >/dev/null && command -v msibuild >/dev/null; then
-        return
-    fi
-    say "installing wixl msitools"
-    as_root apt-get "${apt_wait[@]}" update
-    as_root env DEBIAN_FRONTEND=noninteractive apt-get "${apt_wait[@]}" install -y \
-        --no-install-recommends wixl msitools
+    install_missing_packages windows wixl msitools
 }
 
 # The folder a user unpacks: the program, its portraits and fonts, and the Qt and MinGW DLLs
