@@ -5,6 +5,7 @@
 #include "design_fonts.h"
 #include "fonts.h"
 #include "guarded.h"
+#include "line_edit_accessible.h"
 #include "pictures.h"
 #include "text_fitting.h"
 
@@ -80,6 +81,9 @@ void setUpApplication() {
     // Fusion paints a button in its palette colour, which the graphical buttons need.
     QApplication::setStyle(QStyleFactory::create("Fusion"));
     QApplication::setFont(QFont(QString::fromUtf8(Gothic), 9));
+
+    // Before any line edit is read by a screen reader, which keeps the first reading it gets.
+    installLineEditAccessible();
 
     auto* translator = new QTranslator(qApp);
     if (translator->load(QLocale(QLocale::Japanese, QLocale::Japan), "qtbase", "_",

@@ -25,6 +25,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPixmap>
+#include <QTimer>
 
 #include <iterator>
 
@@ -303,6 +304,11 @@ void IdCardWindow::contextMenuEvent(QContextMenuEvent* event) {
     QMenu menu;
     menu.setObjectName(QStringLiteral("カードメニュー"));
     QAction* save = menu.addAction(QStringLiteral("画像として保存…"));
+    if (event->reason() == QContextMenuEvent::Keyboard) {
+        // Opened from the keyboard, the menu starts on its first item, which a screen reader
+        // then announces; once it shows, since the item of a hidden menu is not announced.
+        QTimer::singleShot(0, &menu, [&menu, save] { menu.setActiveAction(save); });
+    }
     QAction* chosen = menu.exec(event->globalPos());
     if (!card) {
         return;

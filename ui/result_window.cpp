@@ -1,7 +1,6 @@
 // The result window: the five texts of the latest diagnosis under a large title.
 #include "result_window.h"
 
-#include "accessible_text.h"
 #include "buttons.h"
 #include "design_fonts.h"
 #include "fonts.h"
@@ -96,7 +95,7 @@ ResultWindow::ResultWindow()
     for (std::size_t row = 0; row < std::size(Results); ++row) {
         captions_[row] = addLabel(this, resultStyle(Results[row].caption));
     }
-    nameResults();
+    labelResults();
 
     QPushButton* end = addButton(this, EndButton);
     QPushButton* card = addButton(this, CardButton);
@@ -111,12 +110,14 @@ void ResultWindow::presentDiagnosis(const kokoro::Diagnosis& diagnosis) {
     for (std::size_t row = 0; row < std::size(Results); ++row) {
         setLabelText(results_[row], toQString(diagnosis.*Results[row].text));
     }
-    nameResults();
 }
 
-void ResultWindow::nameResults() {
+void ResultWindow::labelResults() {
+    // A caption labels its result for a screen reader, which reads the caption with the result
+    // reached alone; read as the window's lines it reads each once. The captions hold no "&",
+    // so a buddy gives them no shortcut.
     for (std::size_t row = 0; row < std::size(Results); ++row) {
-        results_[row]->setAccessibleName(spokenText(captions_[row]->text(), results_[row]->text()));
+        captions_[row]->setBuddy(results_[row]);
     }
 }
 

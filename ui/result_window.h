@@ -32,8 +32,8 @@ protected:
     void keyPressEvent(QKeyEvent*) override;
 
 private:
-    // Each result's label is named by its caption, together with the text it shows.
-    void nameResults();
+    // Each result's label is named by the text it shows and labelled by its caption.
+    void labelResults();
 
     // The labels of the five results, in the order of the record, and their captions.
     std::array<QLabel*, 5> results_{};

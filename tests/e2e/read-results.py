@@ -3,7 +3,8 @@
 
 Types the names into the boxes, picks a gender, a leaning and a temperament, presses 診断
 through the buttons' actions, then finds the result window's five labels in the accessibility
-tree and checks what they are read as. Labels offer no text interface, so what they show is
+tree, each by the caption that labels it, and checks what they are read as. Labels offer no
+text interface, so what they show is
 read back through the ID card, whose lines the program copies from the labels' texts.
 Ends the program with the result window's End. Run with Debian's python3 (python3-pyatspi).
 Usage: read-results.py PID SURNAME GIVEN_NAME
@@ -87,8 +88,23 @@ def main():
             found.append(named[0].name[len(caption) + 1:])
         return found
 
-    results = wait_for("five result labels read with their captions",
-                       lambda: named_by_captions(result_window, CAPTIONS))
+    def labelled_by_captions(parent, captions):
+        """Each result is named by its text and labelled by its caption label."""
+        labels = [a for a in descendants(parent) if a.getRole() == pyatspi.ROLE_LABEL]
+        found = []
+        for caption in captions:
+            named = [a for a in labels if a.name == caption + "："]
+            if len(named) != 1:
+                return None
+            targets = [relation.getTarget(0) for relation in named[0].getRelationSet()
+                       if relation.getRelationType() == pyatspi.RELATION_LABEL_FOR]
+            if len(targets) != 1:
+                return None
+            found.append(targets[0].name)
+        return found
+
+    results = wait_for("five result labels labelled by their captions",
+                       lambda: labelled_by_captions(result_window, CAPTIONS))
     for caption, text in zip(CAPTIONS, results):
         say(f"read {caption} {text}")
         if not text.strip():

@@ -128,21 +128,21 @@ private slots:
         QTest::newRow("window") << "frm診断結果"
                                 << "診断結果";
         QTest::newRow("本名") << "本名"
-                              << "あなたの本名 山田 花子";
+                              << "山田 花子";
         QTest::newRow("あだ名") << "あだ名"
-                                << "あなたのあだ名 デューク山田";
+                                << "デューク山田";
         QTest::newRow("必殺技") << "必殺技"
-                                << "あなたの必殺技 怒りの花子パンチ";
+                                << "怒りの花子パンチ";
         QTest::newRow("コードネーム") << "コードネーム"
-                                      << "あなたのｺｰﾄﾞﾈｰﾑ ダッシュ山田イカール 50";
+                                      << "ダッシュ山田イカール 50";
         QTest::newRow("名言") << "名言"
-                              << "あなたの名言 山田の上にも三年";
+                              << "山田の上にも三年";
         QTest::newRow("End") << "End"
                              << "これで終わり";
         QTest::newRow("カード発行") << "カード発行"
                                     << "IDカード発行";
     }
-    // Each result is read with its caption, and follows every new diagnosis.
+    // Each result is read by its text (its caption labels it), and follows every new diagnosis.
     void resultWindow() {
         QFETCH(QString, control);
         ResultWindow window;
@@ -153,14 +153,12 @@ private slots:
         QTEST(spoken(widget), "name");
     }
 
-    // An empty result is read as its caption alone; the design's samples are read too.
+    // An empty result is read as its caption, which labels it; the design's samples are read too.
     void resultWindowEmptyAndSampleTexts() {
         ResultWindow window;
-        QCOMPARE(spoken(control(&window, "あだ名")),
-                 QStringLiteral("あなたのあだ名 デューク奈々篠"));
+        QCOMPARE(spoken(control(&window, "あだ名")), QStringLiteral("デューク奈々篠"));
         window.presentDiagnosis({u"", u"", u"", u"", u""});
-        QCOMPARE(spoken(control(&window, "本名")), QStringLiteral("あなたの本名"));
-        QCOMPARE(spoken(control(&window, "名言")), QStringLiteral("あなたの名言"));
+        QCOMPARE(spoken(control(&window, "本名")), QStringLiteral("あなたの本名："));
     }
 
     // A text too long for its label is read whole, without the markup of its tooltip.
@@ -172,7 +170,7 @@ private slots:
         window.presentDiagnosis(diagnosis);
         QWidget* saying = control(&window, "名言");
         QVERIFY(!saying->toolTip().isEmpty());
-        QCOMPARE(spoken(saying), "あなたの名言 " + longSaying);
+        QCOMPARE(spoken(saying), longSaying);
         QCOMPARE(spoken(saying, QAccessible::Description), longSaying);
         window.presentDiagnosis(Sample);
         QCOMPARE(spoken(saying, QAccessible::Description), QString());

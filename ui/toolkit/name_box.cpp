@@ -1,6 +1,8 @@
 // A one-line box for a name that leaves Enter to the input method while a text is composed.
 #include "name_box.h"
 
+#include "line_edit_accessible.h"
+
 #include <QClipboard>
 #include <QDropEvent>
 #include <QFocusEvent>
@@ -51,7 +53,11 @@ bool endsConversion(const QKeyEvent* event) {
 
 } // namespace
 
-NameBox::NameBox(const QString& text, QWidget* parent) : QLineEdit(text, parent) {
+NameBox::NameBox(const QString& text, QWidget* parent) : QLineEdit(parent) {
+    // Qt's own accessible line edit hangs the program when a screen reader asks for a word;
+    // the text comes after, since a screen reader may ask about the box as soon as it changes.
+    installLineEditAccessible();
+    setText(text);
     connect(this, &QLineEdit::textChanged, this, [this] {
         prepareForLength(this->text().size());
         updateCursorBlinking();
@@ -138,9 +144,23 @@ NameBox::ShownPiece NameBox::shownPiece() {
 }
 
 qsizetype NameBox::characterAt(const QPoint& point) {
+    if (!paintsPieceOnly()) {
+        return cursorPositionAt(point);
+    }
     const ShownPiece piece = shownPiece();
     const PieceLayout laidOut(piece.text, font());
     return piece.start + laidOut.line.xToCursor(point.x() - textArea().left());
+}
+
+QRect NameBox::drawnCursorRect() {
+    if (!paintsPieceOnly()) {
+        return cursorRect();
+    }
+    const QRect area = textArea();
+    const ShownPiece piece = shownPiece();
+    const PieceLayout laidOut(piece.text, font());
+    const int x = area.left() + qRound(laidOut.line.cursorToX(int(cursorPosition() - piece.start)));
+    return {x, area.top(), 1, area.height()};
 }
 
 void NameBox::paintEvent(QPaintEvent* event) {

@@ -35,6 +35,11 @@ public:
     // A text longer than this is laid out without shaping and keeps the cursor still.
     static constexpr qsizetype LongTextLength = 65536;
 
+    // The cursor as the box draws it, and the character drawn at a point, in the box's own
+    // coordinates: what a screen reader is told of where the text lies.
+    QRect drawnCursorRect();
+    qsizetype characterAt(const QPoint&);
+
 protected:
     bool event(QEvent*) override;
     void paintEvent(QPaintEvent*) override;
@@ -57,7 +62,6 @@ private:
     QRect textArea() const;
     // The piece around the cursor, scrolled so that the cursor shows, as it is painted now.
     ShownPiece shownPiece();
-    qsizetype characterAt(const QPoint&);
 
     void updateCursorBlinking();
     // Lays the text out with or without shaping for a text of this length.
