@@ -38,6 +38,11 @@ test_packages=(
     mutter kwin-wayland kwin-style-breeze
     # tests: a screen reader's view over AT-SPI, on a session bus of its own
     at-spi2-core dbus-daemon dbus-bin python3-pyatspi gir1.2-atspi-2.0
+    # tests: Orca reading the program, speaking through speech-dispatcher into a log (its
+    # generic module; libao's null driver stands for a sound card)
+    orca speech-dispatcher speech-dispatcher-audio-plugins python3-speechd python3-gi
+    # tests: typing names through fcitx5 with mozc while Orca runs
+    fcitx5 fcitx5-mozc fcitx5-frontend-qt6
     # tests: dark themes as two platform themes deliver them (qt6ct's colour schemes, GTK's
     # Adwaita dark); Qt's own KDE theme needs no package
     qt6ct qt6-gtk-platformtheme
