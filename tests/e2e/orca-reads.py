@@ -185,6 +185,12 @@ def focused(app):
     return None
 
 
+def focused_box(app, name):
+    """The box of that name when it has the focus, else None."""
+    box = focused(app)
+    return box if box is not None and box.name == name else None
+
+
 def xdotool(*arguments):
     subprocess.run(["xdotool", *arguments], check=True)
 
@@ -246,9 +252,7 @@ def main():
     keys = Keyboard(program, speech)
 
     input_window = wait_for("input window ココロミトオス", lambda: window(program.app, "ココロミトオス"))
-    surname = wait_for("the focus in あなたの姓",
-                       lambda: (lambda f: f if f is not None and f.name == "あなたの姓" else None)(
-                           focused(program.app)))
+    surname = wait_for("the focus in あなたの姓", lambda: focused_box(program.app, "あなたの姓"))
     say("the focus is in あなたの姓, which holds " + surname.queryText().getText(0, -1))
     # Orca reads the window and the box first; keys pressed meanwhile would race with it.
     speech.mark()
@@ -267,9 +271,7 @@ def main():
 
     # 名: a two-word Latin name typed in, then the same moves at its start, middle and end.
     keys.press("Tab", "あなたの名 text.")
-    given = wait_for("the focus in あなたの名",
-                     lambda: (lambda f: f if f is not None and f.name == "あなたの名" else None)(
-                         focused(program.app)))
+    given = wait_for("the focus in あなたの名", lambda: focused_box(program.app, "あなたの名"))
     speech.mark()
     xdotool("type", "--delay", "50", "Yamada Taro")
     speech.wait_for("o", "typing Yamada Taro")
