@@ -40,7 +40,7 @@ test_packages=(
     at-spi2-core dbus-daemon dbus-bin python3-pyatspi gir1.2-atspi-2.0
     # tests: Orca reading the program, speaking through speech-dispatcher into a log (its
     # generic module; libao's null driver stands for a sound card)
-    orca speech-dispatcher speech-dispatcher-audio-plugins python3-speechd python3-gi
+    orca speech-dispatcher speech-dispatcher-audio-plugins python3-speechd python3-gi procps
     # tests: typing names through fcitx5 with mozc while Orca runs
     fcitx5 fcitx5-mozc fcitx5-frontend-qt6
     # tests: dark themes as two platform themes deliver them (qt6ct's colour schemes, GTK's

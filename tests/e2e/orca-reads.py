@@ -2,9 +2,9 @@
 """Drives the running program with the keyboard while Orca reads it, and checks what Orca says.
 
 Orca speaks through a speech-dispatcher module that writes each utterance as a line of the
-speech log. After each key this checks that the program still answers on the accessibility bus
-(a screen reader's question that never returns freezes it for good), then that Orca said the
-expected text: the word, character or line at the caret in both name boxes, at their start,
+speech log. After each key this checks that Orca said the expected text, and that the program
+still answers on the accessibility bus (a screen reader's question that never returns freezes
+it for good). What is said: the word, character or line at the caret in both name boxes, at their start,
 middle and end; each result once with its caption in a flat review of the result window; the
 card's menu item as the menu opens. Run with Debian's python3 (python3-pyatspi, python3-gi).
 Usage: orca-reads.py PID SPEECH_LOG
@@ -40,7 +40,9 @@ def fail(message):
     sys.exit(1)
 
 
-def wait_for(what, probe, timeout=TIMEOUT):
+def wait_for(what, probe, timeout=TIMEOUT, before_failing=None):
+    """Calls probe until it gives something other than None; fails after the time-out, once
+    before_failing, if given, has had its say."""
     deadline = time.monotonic() + timeout
     last_error = None
     while True:
@@ -51,6 +53,8 @@ def wait_for(what, probe, timeout=TIMEOUT):
         if found is not None:
             return found
         if time.monotonic() > deadline:
+            if before_failing:
+                before_failing()
             reason = f" (last error: {last_error})" if last_error else ""
             fail(f"no {what} within {timeout:.0f} seconds{reason}")
         time.sleep(0.1)
@@ -84,7 +88,7 @@ class Speech:
             time.sleep(0.1)
         return said
 
-    def wait_for(self, expected, what):
+    def wait_for(self, expected, what, before_failing=None):
         """Waits until Orca has said the expected lines, in order, since the mark (a single
         line may stand for a list of one); returns all it said."""
         lines = [expected] if isinstance(expected, str) else list(expected)
@@ -94,7 +98,8 @@ class Speech:
             rest = iter(said)
             return said if all(line in rest for line in lines) else None
 
-        return wait_for(f"{' / '.join(lines)!r} said for {what}", said_in_order)
+        return wait_for(f"{' / '.join(lines)!r} said for {what}", said_in_order,
+                        before_failing=before_failing)
 
 
 class Program:
@@ -214,7 +219,9 @@ class Keyboard:
             xdotool("keydown", modifier)
         xdotool("key", key)
         try:
-            said = self.speech.wait_for(expected, what)
+            # Orca waits for a program that does not answer: say which of the two is stuck.
+            said = self.speech.wait_for(
+                expected, what, lambda: self.program.alive(self.program.app, what))
             said = self.speech.settle(0.5)
         finally:
             for modifier in reversed(modifiers):
@@ -251,7 +258,7 @@ def main():
     program = Program(pid)
     keys = Keyboard(program, speech)
 
-    input_window = wait_for("input window ココロミトオス", lambda: window(program.app, "ココロミトオス"))
+    wait_for("input window ココロミトオス", lambda: window(program.app, "ココロミトオス"))
     surname = wait_for("the focus in あなたの姓", lambda: focused_box(program.app, "あなたの姓"))
     say("the focus is in あなたの姓, which holds " + surname.queryText().getText(0, -1))
     # Orca reads the window and the box first; keys pressed meanwhile would race with it.
