@@ -6,6 +6,7 @@
 #include "window_test_support.h"
 
 #include <QAccessible>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -14,6 +15,7 @@
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
+#include <initializer_list>
 #include <mutex>
 #include <thread>
 
@@ -466,6 +468,52 @@ private slots:
         QCOMPARE(atEnd.text, QStringLiteral("png"));
         watch.asking(QStringLiteral("the word at the start of a plain line edit"));
         QCOMPARE(askAt(accessible, 0, QAccessible::WordBoundary).text, QStringLiteral("IDカード"));
+    }
+
+    // Whatever else in the windows, or in the save dialog's widgets, offers its text to a screen
+    // reader answers every kind of unit at its ends and beyond them.
+    void everyTextAnswers() {
+        InputWindow input(source_);
+        child<QLineEdit>(&input, "姓")->setText(QStringLiteral("奈々篠"));
+        ResultWindow result;
+        result.presentDiagnosis(Sample);
+        IdCardWindow card;
+        card.fill(Sample, Gender::Male);
+        QFileDialog dialog(nullptr, QStringLiteral("画像として保存"));
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
+        dialog.selectFile(QStringLiteral("IDカード_奈々篠.png"));
+        HangWatch watch(HangLimit);
+        int texts = 0;
+        for (QWidget* window : std::initializer_list<QWidget*>{&input, &result, &card, &dialog}) {
+            QList<QWidget*> widgets = window->findChildren<QWidget*>();
+            widgets.prepend(window);
+            for (QWidget* widget : widgets) {
+                QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
+                QAccessibleTextInterface* text = accessible ? accessible->textInterface() : nullptr;
+                if (text == nullptr) {
+                    continue;
+                }
+                ++texts;
+                const int size = text->characterCount();
+                for (const auto kind : {QAccessible::CharBoundary, QAccessible::WordBoundary,
+                                        QAccessible::SentenceBoundary, QAccessible::LineBoundary,
+                                        QAccessible::ParagraphBoundary}) {
+                    for (const int offset : {0, size / 2, size, size + 1}) {
+                        watch.asking(
+                            QStringLiteral("the %1 at %2 of %3 \"%4\"")
+                                .arg(QString::fromLatin1(kindName(kind)))
+                                .arg(offset)
+                                .arg(QString::fromLatin1(widget->metaObject()->className()),
+                                     text->text(0, size)));
+                        askAt(text, offset, kind);
+                        askBefore(text, offset, kind);
+                        askAfter(text, offset, kind);
+                    }
+                }
+            }
+        }
+        // The two name boxes and the dialog's file name at least.
+        QVERIFY(texts >= 3);
     }
 
     void cardMenu_data() {
