@@ -4,6 +4,7 @@
 #include "bundled_fonts.h"
 #include "design_fonts.h"
 #include "fonts.h"
+#include "group_box_style.h"
 #include "guarded.h"
 #include "line_edit_accessible.h"
 #include "pictures.h"
@@ -12,7 +13,6 @@
 #include <QIcon>
 #include <QLibraryInfo>
 #include <QSettings>
-#include <QStyleFactory>
 #include <QTranslator>
 
 #include <stdexcept>
@@ -79,7 +79,7 @@ void setUpApplication() {
                       QStringLiteral("IPAPMincho"), QStringLiteral("IPAPGothic")});
 
     // Fusion paints a button in its palette colour, which the graphical buttons need.
-    QApplication::setStyle(QStyleFactory::create("Fusion"));
+    QApplication::setStyle(new GroupBoxStyle);
     QApplication::setFont(QFont(QString::fromUtf8(Gothic), 9));
 
     // Before any line edit is read by a screen reader, which keeps the first reading it gets.
