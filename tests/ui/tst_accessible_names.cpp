@@ -1,4 +1,5 @@
 // Tests of what a screen reader is told about the three windows: names and descriptions.
+#include "accessible_text.h"
 #include "id_card_window.h"
 #include "input_window.h"
 #include "program_driver.h"
@@ -68,6 +69,28 @@ private slots:
     void initTestCase() {
         kokoro::ui::setUpApplication();
         QVERIFY(writePortraits(GreyPortraits));
+    }
+
+    // What a screen reader is told of a caption: its access-key mark, bullet and colon gone.
+    void spokenCaptions_data() {
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("spoken");
+        QTest::newRow("key in brackets") << u"印刷(&P)"_qs << u"印刷"_qs;
+        QTest::newRow("key in brackets, a surrogate pair") << u"顔(&😀)"_qs << u"顔"_qs;
+        QTest::newRow("brackets around a doubled mark") << u"記号(&&)"_qs << u"記号(&)"_qs;
+        QTest::newRow("brackets not at the end") << u"(&P)印刷"_qs << u"(P)印刷"_qs;
+        QTest::newRow("mark inside a word") << u"&Print"_qs << u"Print"_qs;
+        QTest::newRow("doubled mark") << u"A && B"_qs << u"A & B"_qs;
+        QTest::newRow("mark at the end") << u"A &"_qs << u"A &"_qs;
+        QTest::newRow("only brackets") << u"(&P)"_qs << QString();
+        QTest::newRow("bullet and colon") << u"●あなたのあだ名："_qs << u"あなたのあだ名"_qs;
+        QTest::newRow("ASCII colon") << u"姓:"_qs << u"姓"_qs;
+        QTest::newRow("empty") << QString() << QString();
+    }
+    void spokenCaptions() {
+        QFETCH(QString, caption);
+        QFETCH(QString, spoken);
+        QCOMPARE(kokoro::ui::spokenCaption(caption), spoken);
     }
 
     void inputWindow_data() {
