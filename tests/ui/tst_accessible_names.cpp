@@ -20,6 +20,7 @@ using kokoro::Gender;
 using kokoro::ui::IdCardWindow;
 using kokoro::ui::InputWindow;
 using kokoro::ui::ResultWindow;
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -75,16 +76,16 @@ private slots:
     void spokenCaptions_data() {
         QTest::addColumn<QString>("caption");
         QTest::addColumn<QString>("spoken");
-        QTest::newRow("key in brackets") << u"印刷(&P)"_qs << u"印刷"_qs;
-        QTest::newRow("key in brackets, a surrogate pair") << u"顔(&😀)"_qs << u"顔"_qs;
-        QTest::newRow("brackets around a doubled mark") << u"記号(&&)"_qs << u"記号(&)"_qs;
-        QTest::newRow("brackets not at the end") << u"(&P)印刷"_qs << u"(P)印刷"_qs;
-        QTest::newRow("mark inside a word") << u"&Print"_qs << u"Print"_qs;
-        QTest::newRow("doubled mark") << u"A && B"_qs << u"A & B"_qs;
-        QTest::newRow("mark at the end") << u"A &"_qs << u"A &"_qs;
-        QTest::newRow("only brackets") << u"(&P)"_qs << QString();
-        QTest::newRow("bullet and colon") << u"●あなたのあだ名："_qs << u"あなたのあだ名"_qs;
-        QTest::newRow("ASCII colon") << u"姓:"_qs << u"姓"_qs;
+        QTest::newRow("key in brackets") << u"印刷(&P)"_s << u"印刷"_s;
+        QTest::newRow("key in brackets, a surrogate pair") << u"顔(&😀)"_s << u"顔"_s;
+        QTest::newRow("brackets around a doubled mark") << u"記号(&&)"_s << u"記号(&)"_s;
+        QTest::newRow("brackets not at the end") << u"(&P)印刷"_s << u"(P)印刷"_s;
+        QTest::newRow("mark inside a word") << u"&Print"_s << u"Print"_s;
+        QTest::newRow("doubled mark") << u"A && B"_s << u"A & B"_s;
+        QTest::newRow("mark at the end") << u"A &"_s << u"A &"_s;
+        QTest::newRow("only brackets") << u"(&P)"_s << QString();
+        QTest::newRow("bullet and colon") << u"●あなたのあだ名："_s << u"あなたのあだ名"_s;
+        QTest::newRow("ASCII colon") << u"姓:"_s << u"姓"_s;
         QTest::newRow("empty") << QString() << QString();
     }
     void spokenCaptions() {
