@@ -3,6 +3,7 @@
 
 #include "diagnosis.h"
 #include "scripted_source.h"
+#include "text_conversion.h"
 
 #include <QMetaType>
 #include <QString>
@@ -12,9 +13,7 @@
 
 namespace kokoro::testing {
 
-inline QString toQString(const std::u16string& text) {
-    return QString::fromStdU16String(text);
-}
+using ui::toQString;
 
 inline std::u16string toU16(const QString& text) {
     return text.toStdU16String();

@@ -197,7 +197,7 @@ void DiagnoseTest::unusualNamesPassThrough() {
     ScriptedSource source{0.0f, numberForSlot(1), 0.25f, numberForSlot(1)};
     const Diagnosis diagnosis = Diagnose(profile, source);
 
-    const QString firstTwo = QString::fromStdU16String(FirstTwo(profile.surname));
+    const QString firstTwo = toQString(FirstTwo(profile.surname));
     QCOMPARE(toQString(diagnosis.fullName), surname + u" "_s + givenName);
     QCOMPARE(toQString(diagnosis.nickname), u"デューク"_s + surname);
     QCOMPARE(toQString(diagnosis.specialMove), firstTwo + u"ちゃん！ペッ！"_s);

@@ -5,6 +5,7 @@
 #include "diagnosis.h"
 #include "outcome.h"
 #include "program.h"
+#include "text_conversion.h"
 
 #include <QButtonGroup>
 #include <QCoreApplication>
@@ -20,11 +21,9 @@ namespace kokoro::testing {
 
 // The five texts of a diagnosis in the order the result window shows them.
 inline QStringList textsOf(const Diagnosis& diagnosis) {
-    return {QString::fromStdU16String(diagnosis.fullName),
-            QString::fromStdU16String(diagnosis.nickname),
-            QString::fromStdU16String(diagnosis.specialMove),
-            QString::fromStdU16String(diagnosis.codeName),
-            QString::fromStdU16String(diagnosis.saying)};
+    return {ui::toQString(diagnosis.fullName), ui::toQString(diagnosis.nickname),
+            ui::toQString(diagnosis.specialMove), ui::toQString(diagnosis.codeName),
+            ui::toQString(diagnosis.saying)};
 }
 
 // An option's index in its group, which is the value of the group's choice; -1 outside a group.

@@ -90,7 +90,7 @@ private slots:
         press(key);
         QCOMPARE(diagnosed.count(), 1);
         const auto diagnosis = diagnosed[0][0].value<kokoro::Diagnosis>();
-        QVERIFY(u16(diagnosis.fullName).contains(target->text()));
+        QVERIFY(toQString(diagnosis.fullName).contains(target->text()));
     }
 
     // A composition that goes on after a part was committed still holds Enter back.

@@ -522,8 +522,8 @@ private slots:
         options("何系")[4]->setChecked(true);
         options("性格")[2]->setChecked(true);
         const kokoro::Profile profile = window_->readProfile();
-        QCOMPARE(u16(profile.surname), surname);
-        QCOMPARE(u16(profile.givenName), givenName);
+        QCOMPARE(toQString(profile.surname), surname);
+        QCOMPARE(toQString(profile.givenName), givenName);
         QCOMPARE(profile.gender, Gender::Okama);
         QCOMPARE(profile.leaning, Leaning::Idol);
         QCOMPARE(profile.temperament, Temperament::Pessimistic);
@@ -546,7 +546,7 @@ private slots:
         QCOMPARE(diagnosed.count(), 1);
         QCOMPARE(source_.draws() - before, std::size_t(4));
         const auto diagnosis = diagnosed[0][0].value<kokoro::Diagnosis>();
-        QCOMPARE(u16(diagnosis.fullName), QStringLiteral("林 権兵衛"));
+        QCOMPARE(toQString(diagnosis.fullName), QStringLiteral("林 権兵衛"));
     }
 
     // Loading the window seeds the source from the clock: it leaves the default sequence.

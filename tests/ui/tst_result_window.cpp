@@ -166,11 +166,11 @@ private slots:
     void presentWritesEachLabel() {
         QFETCH(Diagnosis, diagnosis);
         window_->presentDiagnosis(diagnosis);
-        QCOMPARE(label("本名")->text(), u16(diagnosis.fullName));
-        QCOMPARE(label("あだ名")->text(), u16(diagnosis.nickname));
-        QCOMPARE(label("必殺技")->text(), u16(diagnosis.specialMove));
-        QCOMPARE(label("コードネーム")->text(), u16(diagnosis.codeName));
-        QCOMPARE(label("名言")->text(), u16(diagnosis.saying));
+        QCOMPARE(label("本名")->text(), toQString(diagnosis.fullName));
+        QCOMPARE(label("あだ名")->text(), toQString(diagnosis.nickname));
+        QCOMPARE(label("必殺技")->text(), toQString(diagnosis.specialMove));
+        QCOMPARE(label("コードネーム")->text(), toQString(diagnosis.codeName));
+        QCOMPARE(label("名言")->text(), toQString(diagnosis.saying));
         QVERIFY(window_->shownDiagnosis() == diagnosis);
     }
 

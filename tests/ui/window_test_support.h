@@ -4,6 +4,7 @@
 #include "application.h"
 #include "diagnosis.h"
 #include "scripted_source.h"
+#include "text_conversion.h"
 #include "twips.h"
 
 #include <QApplication>
@@ -20,6 +21,7 @@
 #include <optional>
 
 using kokoro::testing::ScriptedSource;
+using kokoro::ui::toQString;
 
 // The one child of that name and kind; fails the test when it is missing.
 template <typename Widget> Widget* child(const QObject* parent, const char* name) {
@@ -80,10 +82,6 @@ inline QPointer<QTimer> whenModalOpens(std::function<void(QWidget*)> action) {
     });
     poll->start(0);
     return poll;
-}
-
-inline QString u16(const std::u16string& text) {
-    return QString::fromStdU16String(text);
 }
 
 Q_DECLARE_METATYPE(kokoro::Diagnosis)
