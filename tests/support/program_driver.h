@@ -2,6 +2,7 @@
 // and reads back what the windows then show. Shared by the window tests and the benchmarks.
 #pragma once
 
+#include "child_lookup.h"
 #include "diagnosis.h"
 #include "outcome.h"
 #include "program.h"
@@ -55,8 +56,8 @@ public:
     explicit ProgramDriver(const ui::Program& program) : program_(program) {}
 
     QWidget* input() const { return program_.inputWindow(); }
-    QLineEdit* surnameBox() const { return control<QLineEdit>(input(), "姓"); }
-    QLineEdit* givenNameBox() const { return control<QLineEdit>(input(), "名"); }
+    QLineEdit* surnameBox() const { return child<QLineEdit>(input(), "姓"); }
+    QLineEdit* givenNameBox() const { return child<QLineEdit>(input(), "名"); }
 
     void typeNames(const QString& surname, const QString& givenName) const {
         surnameBox()->setText(surname);
@@ -67,10 +68,10 @@ public:
         optionOf(input(), QString::fromUtf8(group), index)->click();
     }
 
-    QPushButton* diagnoseButton() const { return control<QPushButton>(input(), "診断"); }
+    QPushButton* diagnoseButton() const { return child<QPushButton>(input(), "診断"); }
     void diagnose() const { diagnoseButton()->click(); }
     // Presses カード発行 on the result window, which must be open.
-    void issueCard() const { control<QPushButton>(program_.resultWindow(), "カード発行")->click(); }
+    void issueCard() const { child<QPushButton>(program_.resultWindow(), "カード発行")->click(); }
 
     // The result window's five texts; none while it is closed.
     QStringList shownTexts() const {
@@ -86,14 +87,6 @@ public:
     }
 
 private:
-    template <typename Widget> static Widget* control(const QWidget* window, const char* name) {
-        auto* found = window->findChild<Widget*>(QString::fromUtf8(name));
-        if (!found) {
-            qFatal("no control %s in %s", name, qPrintable(window->objectName()));
-        }
-        return found;
-    }
-
     const ui::Program& program_;
 };
 

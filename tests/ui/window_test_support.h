@@ -2,6 +2,7 @@
 #pragma once
 
 #include "application.h"
+#include "child_lookup.h"
 #include "diagnosis.h"
 #include "scripted_source.h"
 #include "text_conversion.h"
@@ -20,17 +21,9 @@
 #include <memory>
 #include <optional>
 
+using kokoro::testing::child;
 using kokoro::testing::ScriptedSource;
 using kokoro::ui::toQString;
-
-// The one child of that name and kind; fails the test when it is missing.
-template <typename Widget> Widget* child(const QObject* parent, const char* name) {
-    auto* found = parent->findChild<Widget*>(QString::fromUtf8(name));
-    if (!found) {
-        qFatal("no child %s", name);
-    }
-    return found;
-}
 
 // A file in the test program's folder, where the card looks for its portraits.
 inline QString besideProgram(const QString& file) {
