@@ -42,13 +42,13 @@ using namespace kokoro;
 class RepeatingSource : public RandomSource {
 public:
     float next() override {
-        const float number = kNumbers[position_];
-        position_ = (position_ + 1) % kNumbers.size();
+        const float number = Numbers[position_];
+        position_ = (position_ + 1) % Numbers.size();
         return number;
     }
 
 private:
-    static constexpr std::array<float, 4> kNumbers{5.5f / 15, 3.5f / 15, 0.4242424f, 9.5f / 15};
+    static constexpr std::array<float, 4> Numbers{5.5f / 15, 3.5f / 15, 0.4242424f, 9.5f / 15};
     std::size_t position_ = 0;
 };
 

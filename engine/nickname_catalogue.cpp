@@ -16,7 +16,7 @@ struct ByGender {
     CatalogueEntry male, okama, others;
 };
 
-constexpr ByGender kByGender{
+constexpr ByGender GenderedNickname{
     {u"", NamePart::FirstTwoOfGivenName, u"君"},
     {u"ハーフ", NamePart::Surname, u""},
     {u"", NamePart::FirstTwoOfGivenName, u"ちゃん"},
@@ -25,13 +25,13 @@ constexpr ByGender kByGender{
 using NicknameEntry = std::variant<CatalogueEntry, ByGender>;
 
 // The draw reaches slots 0 to 14; the last four entries are held but never drawn.
-constexpr std::array<NicknameEntry, 19> kNicknames{
+constexpr std::array<NicknameEntry, 19> Nicknames{
     CatalogueEntry{u"デューク", NamePart::Surname, u""},
     CatalogueEntry{u"隣の", NamePart::GivenName, u""},
     CatalogueEntry{u"", NamePart::GivenName, u"ちゃんペッ！"},
     CatalogueEntry{u"ダッシュ", NamePart::Surname, u""},
     CatalogueEntry{u"ピンポン", NamePart::Surname, u""},
-    kByGender,
+    GenderedNickname,
     CatalogueEntry{u"ハイカラ", NamePart::Surname, u""},
     CatalogueEntry{u"パパイヤ", NamePart::Surname, u""},
     CatalogueEntry{u"心の", NamePart::GivenName, u""},
@@ -44,7 +44,7 @@ constexpr std::array<NicknameEntry, 19> kNicknames{
     CatalogueEntry{u"ぶるぶる", NamePart::GivenName, u""},
     CatalogueEntry{u"セバスチャン", NamePart::Surname, u""},
     CatalogueEntry{u"", NamePart::Surname, u"秘書"},
-    kByGender,
+    GenderedNickname,
 };
 
 const CatalogueEntry& forGender(const ByGender& variants, std::optional<Gender> gender) {
@@ -60,10 +60,10 @@ const CatalogueEntry& forGender(const ByGender& variants, std::optional<Gender> 
 } // namespace
 
 std::u16string nicknameFor(const Profile& profile, int slot) {
-    if (slot < 0 || static_cast<std::size_t>(slot) >= kNicknames.size()) {
+    if (slot < 0 || static_cast<std::size_t>(slot) >= Nicknames.size()) {
         return {};
     }
-    const NicknameEntry& entry = kNicknames[static_cast<std::size_t>(slot)];
+    const NicknameEntry& entry = Nicknames[static_cast<std::size_t>(slot)];
     if (const auto* variants = std::get_if<ByGender>(&entry)) {
         return Compose(forGender(*variants, profile.gender), profile);
     }

@@ -12,9 +12,9 @@ namespace kokoro {
 
 namespace {
 
-constexpr int kFloatMantissaBits = 24;
-constexpr double kSlotCount = 15.0;
-constexpr double kCodeNumberScale = 100.0;
+constexpr int FloatMantissaBits = 24;
+constexpr double SlotCount = 15.0;
+constexpr double CodeNumberScale = 100.0;
 
 // Takes one number from the source and refuses anything outside [0, 1).
 float drawUnitNumber(RandomSource& source) {
@@ -51,8 +51,8 @@ void RandomSource::seedFromClock() {
 
 float RandomSource::next() {
     // The top 24 bits fill a float's mantissa exactly, so the result is never 1.
-    const auto bits = generator_() >> (32 - kFloatMantissaBits);
-    return std::ldexp(static_cast<float>(bits), -kFloatMantissaBits);
+    const auto bits = generator_() >> (32 - FloatMantissaBits);
+    return std::ldexp(static_cast<float>(bits), -FloatMantissaBits);
 }
 
 double CheckedProduct(double multiplicand, double multiplier) {
@@ -61,24 +61,24 @@ double CheckedProduct(double multiplicand, double multiplier) {
     volatile double left = multiplicand;
     volatile double right = multiplier;
     // Clearing the flags costs far more than testing them, and they are rarely set.
-    constexpr int kFaults = FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW;
-    if (std::fetestexcept(kFaults)) {
-        std::feclearexcept(kFaults);
+    constexpr int Faults = FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW;
+    if (std::fetestexcept(Faults)) {
+        std::feclearexcept(Faults);
     }
     volatile double product = left * right;
-    if (std::fetestexcept(kFaults)) {
+    if (std::fetestexcept(Faults)) {
         throw ArithmeticError("The arithmetic of a random draw overflowed or gave no number");
     }
     return product;
 }
 
 int DrawSlot(RandomSource& source) {
-    const double product = CheckedProduct(drawUnitNumber(source), kSlotCount);
+    const double product = CheckedProduct(drawUnitNumber(source), SlotCount);
     return static_cast<int>(product);
 }
 
 float DrawCodeNumber(RandomSource& source) {
-    return static_cast<float>(CheckedProduct(drawUnitNumber(source), kCodeNumberScale));
+    return static_cast<float>(CheckedProduct(drawUnitNumber(source), CodeNumberScale));
 }
 
 } // namespace kokoro

@@ -11,7 +11,7 @@ namespace kokoro {
 
 namespace {
 
-constexpr std::array<CatalogueEntry, 15> kSayings{{
+constexpr std::array<CatalogueEntry, 15> Sayings{{
     {u"", NamePart::Surname, u"の上にも三年"},
     {u"一寸先は", NamePart::GivenName, u""},
     {u"", NamePart::Surname, u"も木から落ちる"},
@@ -30,9 +30,9 @@ constexpr std::array<CatalogueEntry, 15> kSayings{{
 }};
 
 // Slot 15, which the draw never reaches, names this year between its two halves.
-constexpr int kYearSlot = 15;
-constexpr CatalogueEntry kYearSayingHead{u"", NamePart::Surname, u"ミトオス"};
-constexpr std::u16string_view kYearSayingTail = u"っていいっすねぇ～";
+constexpr int YearSlot = 15;
+constexpr CatalogueEntry YearSayingHead{u"", NamePart::Surname, u"ミトオス"};
+constexpr std::u16string_view YearSayingTail = u"っていいっすねぇ～";
 
 int currentLocalYear() {
     // The program has one thread, so the shared result of localtime is safe to read.
@@ -43,16 +43,16 @@ int currentLocalYear() {
 } // namespace
 
 std::u16string sayingFor(const Profile& profile, int slot) {
-    if (slot == kYearSlot) {
-        std::u16string text = Compose(kYearSayingHead, profile);
+    if (slot == YearSlot) {
+        std::u16string text = Compose(YearSayingHead, profile);
         text += SignedNumberText(static_cast<float>(currentLocalYear()));
-        text += kYearSayingTail;
+        text += YearSayingTail;
         return text;
     }
-    if (slot < 0 || static_cast<std::size_t>(slot) >= kSayings.size()) {
+    if (slot < 0 || static_cast<std::size_t>(slot) >= Sayings.size()) {
         return {};
     }
-    return Compose(kSayings[static_cast<std::size_t>(slot)], profile);
+    return Compose(Sayings[static_cast<std::size_t>(slot)], profile);
 }
 
 } // namespace kokoro

@@ -14,7 +14,7 @@ using N = NamePart;
 // The draw reaches slots 0 to 14; each table's entry at slot 15 is held but never drawn.
 using MoveTable = std::array<CatalogueEntry, 16>;
 
-constexpr MoveTable kAthletic{{
+constexpr MoveTable AthleticMoves{{
     {u"ガンバ", N::Surname, u"アタック"},
     {u"ダッシュ", N::Surname, u"パンチ"},
     {u"ハイパー", N::GivenName, u"キック"},
@@ -33,7 +33,7 @@ constexpr MoveTable kAthletic{{
     {u"", N::GivenName, u"チョップ"},
 }};
 
-constexpr MoveTable kBrainy{{
+constexpr MoveTable BrainyMoves{{
     {u"", N::Surname, u"的復習とい名の復讐"},
     {u"", N::Surname, u"的鉛筆投げ"},
     {u"", N::GivenName, u"型計算機"},
@@ -52,7 +52,7 @@ constexpr MoveTable kBrainy{{
     {u"", N::GivenName, u"脱皮"},
 }};
 
-constexpr MoveTable kComic{{
+constexpr MoveTable ComicMoves{{
     {u"", N::Surname, u"つっこみ"},
     {u"", N::FirstTwoOfSurname, u"ちゃん！ペッ！"},
     {u"南デや年！！", N::None, u""},
@@ -71,7 +71,7 @@ constexpr MoveTable kComic{{
     {u"", N::GivenName, u"ダビン"},
 }};
 
-constexpr MoveTable kRich{{
+constexpr MoveTable RichMoves{{
     {u"投げ銭", N::None, u""},
     {u"独占", N::None, u""},
     {u"株に投資", N::None, u""},
@@ -90,7 +90,7 @@ constexpr MoveTable kRich{{
     {u"相続争い", N::None, u""},
 }};
 
-constexpr MoveTable kIdol{{
+constexpr MoveTable IdolMoves{{
     {u"君の瞳に吸い込まれそうだよ。", N::None, u""},
     {u"", N::SurnameThenGivenName, u"のサイン会"},
     {u"", N::Surname, u"ファンクラブの設立"},
@@ -110,17 +110,18 @@ constexpr MoveTable kIdol{{
 }};
 
 // Indexed by the value of Leaning.
-constexpr std::array<const MoveTable*, 5> kTables{&kAthletic, &kBrainy, &kComic, &kRich, &kIdol};
+constexpr std::array<const MoveTable*, 5> MoveTables{&AthleticMoves, &BrainyMoves, &ComicMoves,
+                                                     &RichMoves, &IdolMoves};
 
 } // namespace
 
 std::u16string specialMoveFor(const Profile& profile, Leaning leaning, int slot) {
     const auto table = static_cast<std::size_t>(leaning);
-    if (table >= kTables.size() || slot < 0 ||
-        static_cast<std::size_t>(slot) >= kTables[table]->size()) {
+    if (table >= MoveTables.size() || slot < 0 ||
+        static_cast<std::size_t>(slot) >= MoveTables[table]->size()) {
         return {};
     }
-    return Compose((*kTables[table])[static_cast<std::size_t>(slot)], profile);
+    return Compose((*MoveTables[table])[static_cast<std::size_t>(slot)], profile);
 }
 
 } // namespace kokoro

@@ -39,7 +39,7 @@ private slots:
 
 namespace {
 
-constexpr float kLargestBelowOne = 0x1.fffffep-1f;
+constexpr float LargestBelowOne = 0x1.fffffep-1f;
 
 std::array<float, 8> firstNumbers(RandomSource& source) {
     std::array<float, 8> numbers{};
@@ -94,10 +94,10 @@ void RandomSourceTest::clockSeedsDifferFromEachOtherAndTheDefault() {
 }
 
 void RandomSourceTest::slotsCoverZeroToFourteenEvenly() {
-    constexpr int kDraws = 150000;
+    constexpr int Draws = 150000;
     RandomSource source;
     std::array<int, 15> counts{};
-    for (int i = 0; i < kDraws; ++i) {
+    for (int i = 0; i < Draws; ++i) {
         const int slot = DrawSlot(source);
         QVERIFY(slot >= 0 && slot <= 14);
         ++counts[static_cast<std::size_t>(slot)];
@@ -114,7 +114,7 @@ void RandomSourceTest::drawSlot_data() {
     QTest::newRow("zero") << 0.0f << 0;
     QTest::newRow("negative zero") << -0.0f << 0;
     QTest::newRow("half") << 0.5f << 7;
-    QTest::newRow("largest below one") << kLargestBelowOne << 14;
+    QTest::newRow("largest below one") << LargestBelowOne << 14;
     QTest::newRow("just below a fifteenth") << 0x1.11111p-4f << 0;
     QTest::newRow("just above a fifteenth") << 0x1.111112p-4f << 1;
     QTest::newRow("just below fourteen fifteenths") << 0x1.dddddcp-1f << 13;
@@ -140,7 +140,7 @@ void RandomSourceTest::drawCodeNumber_data() {
     QTest::newRow("quarter") << 0.25f << 25.0f;
     QTest::newRow("a tenth rounds to ten") << 0.1f << 10.0f;
     QTest::newRow("largest below one stays below a hundred")
-        << kLargestBelowOne << 99.99999237060546875f;
+        << LargestBelowOne << 99.99999237060546875f;
 }
 
 void RandomSourceTest::drawCodeNumber() {

@@ -89,8 +89,8 @@ void TextOperationsTest::signedNumberText() {
 
 // Every code number a draw can make, sampled across the whole range of the source.
 void TextOperationsTest::signedNumberTextReadsBackEveryCodeNumber() {
-    constexpr std::uint32_t kSourceSteps = 1u << 24;
-    for (std::uint32_t step = 0; step < kSourceSteps; step += 101) {
+    constexpr std::uint32_t SourceSteps = 1u << 24;
+    for (std::uint32_t step = 0; step < SourceSteps; step += 101) {
         const auto number = static_cast<float>(std::ldexp(double(step), -24) * 100.0);
         const std::u16string text = SignedNumberText(number);
 

@@ -196,8 +196,8 @@ void checkSignedNumberText(float number) {
 
 // Names of private-use characters, which no catalogue text holds: where they land in a composed
 // text shows which part of which name an entry uses.
-constexpr std::u16string_view kProbeSurname = u"\uE000\uE001\uE002";
-constexpr std::u16string_view kProbeGivenName = u"\uE010\uE011\uE012";
+constexpr std::u16string_view ProbeSurname = u"\uE000\uE001\uE002";
+constexpr std::u16string_view ProbeGivenName = u"\uE010\uE011\uE012";
 
 bool isProbeUnit(char16_t unit) {
     return unit >= 0xE000 && unit <= 0xE012;
@@ -216,8 +216,8 @@ std::optional<std::u16string> withNames(std::u16string_view probeText, const Pro
             continue;
         }
         bool matched = false;
-        for (const auto& [probe, name] : {std::pair{kProbeSurname, &profile.surname},
-                                          std::pair{kProbeGivenName, &profile.givenName}}) {
+        for (const auto& [probe, name] : {std::pair{ProbeSurname, &profile.surname},
+                                          std::pair{ProbeGivenName, &profile.givenName}}) {
             if (rest.starts_with(probe)) {
                 text += *name;
                 i += probe.size();
@@ -245,8 +245,8 @@ using Composer = std::function<std::u16string(const Profile&)>;
 // Returns the text composed with the probe names.
 std::u16string checkNamesSplicedWhole(const Composer& compose, const Profile& profile) {
     Profile probe = profile;
-    probe.surname = kProbeSurname;
-    probe.givenName = kProbeGivenName;
+    probe.surname = ProbeSurname;
+    probe.givenName = ProbeGivenName;
     std::u16string probeText = compose(probe);
     const std::optional<std::u16string> expected = withNames(probeText, profile);
     FUZZ_CHECK(expected.has_value());
@@ -255,8 +255,8 @@ std::u16string checkNamesSplicedWhole(const Composer& compose, const Profile& pr
 }
 
 // Slots the draw gives, the entries held beyond them, and slots no table holds.
-constexpr std::array kSlots{INT_MIN, -2, -1, 0,  1,  2,  3,  4,  5,  6,  7,  8,    9,
-                            10,      11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 1000, INT_MAX};
+constexpr std::array ProbedSlots{INT_MIN, -2, -1, 0,  1,  2,  3,  4,  5,  6,  7,  8,    9,
+                                 10,      11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 1000, INT_MAX};
 
 // The catalogues drawn by one slot alone: every slot the draw gives (0 to 14) has a text; the
 // slots past those that the catalogue holds have none.
@@ -264,11 +264,11 @@ struct SlotCatalogue {
     std::u16string (*textFor)(const Profile&, int slot);
     int lastHeldSlot;
 };
-constexpr SlotCatalogue kSlotCatalogues[] = {{&nicknameFor, 18}, {&sayingFor, 15}};
+constexpr SlotCatalogue SlotCatalogues[] = {{&nicknameFor, 18}, {&sayingFor, 15}};
 
 void checkSlotCatalogues(const Profile& profile) {
-    for (const SlotCatalogue& catalogue : kSlotCatalogues) {
-        for (const int slot : kSlots) {
+    for (const SlotCatalogue& catalogue : SlotCatalogues) {
+        for (const int slot : ProbedSlots) {
             const auto compose = [&catalogue, slot](const Profile& p) {
                 return catalogue.textFor(p, slot);
             };
@@ -285,7 +285,7 @@ void checkSlotCatalogues(const Profile& profile) {
 
 void checkSpecialMoves(const Profile& profile, Leaning leaning) {
     const bool heldLeaning = static_cast<int>(leaning) >= 0 && static_cast<int>(leaning) <= 4;
-    for (const int slot : kSlots) {
+    for (const int slot : ProbedSlots) {
         const auto compose = [leaning, slot](const Profile& p) {
             return specialMoveFor(p, leaning, slot);
         };
@@ -303,15 +303,15 @@ void checkCodeName(const Profile& profile, float number) {
     const auto compose = [number](const Profile& p) { return codeNameFor(p, number); };
     const std::u16string probeText = checkNamesSplicedWhole(compose, profile);
     const std::u16string numberText = SignedNumberText(number);
-    const std::u16string probeThenNumber = std::u16string(kProbeSurname) + numberText;
+    const std::u16string probeThenNumber = std::u16string(ProbeSurname) + numberText;
     // The surname once and whole, the number text last.
-    const std::size_t surnameAt = probeText.find(kProbeSurname);
+    const std::size_t surnameAt = probeText.find(ProbeSurname);
     FUZZ_CHECK(surnameAt != std::u16string::npos);
-    FUZZ_CHECK(probeText.find(kProbeSurname, surnameAt + 1) == std::u16string::npos);
-    FUZZ_CHECK(probeText.find(kProbeGivenName.substr(0, 1)) == std::u16string::npos);
+    FUZZ_CHECK(probeText.find(ProbeSurname, surnameAt + 1) == std::u16string::npos);
+    FUZZ_CHECK(probeText.find(ProbeGivenName.substr(0, 1)) == std::u16string::npos);
     FUZZ_CHECK(probeText.ends_with(numberText));
     if (!profile.leaning) {
-        FUZZ_CHECK(probeText.starts_with(kProbeSurname));
+        FUZZ_CHECK(probeText.starts_with(ProbeSurname));
     }
     if (!profile.temperament) {
         FUZZ_CHECK(probeText.ends_with(probeThenNumber));
