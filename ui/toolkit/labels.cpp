@@ -6,11 +6,15 @@
 
 namespace kokoro::ui {
 
-static void setTextColour(QWidget* widget, QRgb colour) {
+namespace {
+
+void setTextColour(QWidget* widget, QRgb colour) {
     QPalette palette = widget->palette();
     palette.setColor(QPalette::WindowText, QColor::fromRgb(colour));
     widget->setPalette(palette);
 }
+
+} // namespace
 
 QLabel* addLabel(QWidget* parent, const LabelRow& row) {
     auto* label = new TextLabel(parent);
