@@ -35,10 +35,11 @@ namespace {
 
 constexpr FontStyle LineFont{Mincho, 9, false};
 
-// Each card line is its prefix followed directly by one text of the results.
+// Each card line is its prefix followed directly by one text of the results; the prefix in
+// UTF-8, as the label's own texts are.
 struct CardLine {
     LabelRow label;
-    const char16_t* prefix;
+    const char* prefix;
     std::u16string kokoro::Diagnosis::*text;
 };
 // From the back of the card to the front, so that later lines lie on top.
@@ -48,35 +49,35 @@ constexpr CardLine CardLines[] = {
       .place = {0, 0, 5535, 255},
       .font = {Mincho, 12, false},
       .colour = qRgb(255, 192, 192)},
-     u"CodeName：",
+     "CodeName：",
      &kokoro::Diagnosis::codeName},
     {{.name = "名前",
       .text = "●Name：奈々篠権兵衛",
       .place = {1440, 240, 4095, 255},
       .font = LineFont,
       .colour = qRgb(255, 224, 192)},
-     u"●Name：",
+     "●Name：",
      &kokoro::Diagnosis::fullName},
     {{.name = "ニックネーム",
       .text = "●Nickname：デューク奈々篠",
       .place = {1440, 480, 4095, 255},
       .font = LineFont,
       .colour = qRgb(255, 255, 192)},
-     u"●Nickname：",
+     "●Nickname：",
      &kokoro::Diagnosis::nickname},
     {{.name = "技能",
       .text = "●Skill：怒りの権兵衛パンチ",
       .place = {1440, 720, 4095, 255},
       .font = LineFont,
       .colour = qRgb(192, 255, 192)},
-     u"●Skill：",
+     "●Skill：",
      &kokoro::Diagnosis::specialMove},
     {{.name = "名言",
       .text = "●Wise saying：奈々篠の上にも三年",
       .place = {1440, 960, 4095, 375},
       .font = LineFont,
       .colour = qRgb(192, 255, 255)},
-     u"●Wise saying：",
+     "●Wise saying：",
      &kokoro::Diagnosis::saying},
 };
 
@@ -115,7 +116,7 @@ const QString DefaultPortraitDescription = QStringLiteral("覆面の忍者の肖
 // A screen reader reads a card line as its prefix's word and the text after the prefix,
 // without the bullet and colon: "Nickname デューク奈々篠".
 void nameCardLine(QLabel* label, const CardLine& line) {
-    const QString prefix = toQString(line.prefix);
+    const QString prefix = QString::fromUtf8(line.prefix);
     label->setAccessibleName(spokenText(prefix, label->text().mid(prefix.size())));
 }
 
@@ -183,7 +184,7 @@ QByteArray IdCardWindow::nativePortraitPath(std::optional<kokoro::Gender> gender
 void IdCardWindow::fill(const kokoro::Diagnosis& shown, std::optional<kokoro::Gender> gender) {
     for (std::size_t line = 0; line < std::size(CardLines); ++line) {
         const CardLine& row = CardLines[line];
-        setLabelText(lines_[line], toQString(row.prefix) + toQString(shown.*row.text));
+        setLabelText(lines_[line], QString::fromUtf8(row.prefix) + toQString(shown.*row.text));
         nameCardLine(lines_[line], row);
     }
     codeName_ = toQString(shown.codeName);
