@@ -32,8 +32,8 @@ int writeToStdout(const std::string& text) {
 }
 
 int wrongCommandLine(const QString& problem) {
-    ui::writeToStderrWithoutWaiting("kokoromitoosu: " + problem.toStdString() +
-                                    "\nTry 'kokoromitoosu --help' for more information.\n");
+    writeToStderrWithoutWaiting("kokoromitoosu: " + problem.toStdString() +
+                                "\nTry 'kokoromitoosu --help' for more information.\n");
     return 2;
 }
 

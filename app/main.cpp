@@ -13,9 +13,9 @@
 #endif
 
 int main(int argc, char** argv) {
-    kokoro::ui::reopenMissingStandardStreams();
-    kokoro::ui::ignoreSignalsOfFailedWrites();
-    kokoro::ui::writeMessagesWithoutWaiting();
+    kokoro::reopenMissingStandardStreams();
+    kokoro::ignoreSignalsOfFailedWrites();
+    kokoro::writeMessagesWithoutWaiting();
     if (const std::optional<int> status = kokoro::answerCommandLine(argc, argv)) {
         return *status;
     }
@@ -23,7 +23,7 @@ int main(int argc, char** argv) {
     // Without a display Qt would abort with a long message; say it in one line, with the way out.
     const std::string missing = kokoro::missingDisplay(argc, argv);
     if (!missing.empty()) {
-        kokoro::ui::writeToStderrWithoutWaiting(
+        kokoro::writeToStderrWithoutWaiting(
             "kokoromitoosu: no display to open its windows on (" + missing +
             "); to run it under a virtual display (package xvfb): xvfb-run -a " +
             kokoro::commandToStartAgain(argv[0]) + "\n");

@@ -19,7 +19,7 @@
 #include <cstdio>
 #endif
 
-namespace kokoro::ui {
+namespace kokoro {
 
 namespace {
 
@@ -90,4 +90,4 @@ void writeMessagesWithoutWaiting() {
     qInstallMessageHandler(writeMessage);
 }
 
-} // namespace kokoro::ui
+} // namespace kokoro

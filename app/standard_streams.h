@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-namespace kokoro::ui {
+namespace kokoro {
 
 // Opens /dev/null on each of stdin, stdout and stderr that the program was started without,
 // before anything else is opened: a file or a window-system connection that took the number 2
@@ -22,4 +22,4 @@ void writeToStderrWithoutWaiting(std::string_view text);
 // Sends Qt's messages, in Qt's own format, through writeToStderrWithoutWaiting.
 void writeMessagesWithoutWaiting();
 
-} // namespace kokoro::ui
+} // namespace kokoro
