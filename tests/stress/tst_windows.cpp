@@ -6,6 +6,7 @@
 #include "program_driver.h"
 #include "window_test_support.h"
 
+#include <QAccessible>
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
@@ -335,10 +336,10 @@ private slots:
         // Each result label keeps its whole text for a screen reader; a clipped one has it as
         // its description too, and a tooltip of a bounded head only.
         for (qsizetype row = 0; row < shown.size(); ++row) {
-            const auto* label = child<QLabel>(result, ResultLabels[row]);
-            const QString caption = child<QLabel>(result, ResultCaptions[row])->text();
-            QVERIFY2(label->accessibleName() == kokoro::ui::spokenText(caption, shown[row]),
-                     ResultLabels[row]);
+            auto* label = child<QLabel>(result, ResultLabels[row]);
+            QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(label);
+            QVERIFY2(accessible, ResultLabels[row]);
+            QVERIFY2(accessible->text(QAccessible::Name) == shown[row], ResultLabels[row]);
             QVERIFY2(label->accessibleDescription() == shown[row], ResultLabels[row]);
             QVERIFY2(label->toolTip().size() < 6 * kokoro::ui::TooltipLength + 64,
                      ResultLabels[row]);
