@@ -1,9 +1,15 @@
 // Whether the window system that Qt is to open the windows on answers, asked before Qt tries.
 #include "display_check.h"
 
+#include <chrono>
+#include <condition_variable>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <mutex>
+#include <optional>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include <sys/socket.h>
@@ -57,6 +63,33 @@ std::vector<std::string> platformsToTry(int argc, char** argv) {
     return platforms;
 }
 
+// An X server that takes the connection and never answers would hold the start for good: the
+// check gives up on it after this long.
+constexpr std::chrono::seconds XAnswerLimit{4};
+
+// Whether the X server of the display answers: connected, failed, or none within the limit.
+// The connection is tried on a thread of its own, left waiting in the server's socket when
+// the server says nothing; the program ends without it.
+std::optional<bool> xConnects(const std::string& display) {
+    struct Answer {
+        std::mutex mutex;
+        std::condition_variable told;
+        std::optional<bool> connected;
+    };
+    const auto answer = std::make_shared<Answer>();
+    std::thread([answer, display] {
+        xcb_connection_t* connection = xcb_connect(display.c_str(), nullptr);
+        const bool connected = xcb_connection_has_error(connection) == 0;
+        xcb_disconnect(connection);
+        const std::lock_guard lock(answer->mutex);
+        answer->connected = connected;
+        answer->told.notify_all();
+    }).detach();
+    std::unique_lock lock(answer->mutex);
+    answer->told.wait_for(lock, XAnswerLimit, [&] { return answer->connected.has_value(); });
+    return answer->connected;
+}
+
 std::string xProblem(int argc, char** argv) {
     std::string display = commandLineValue(argc, argv, "-display");
     if (display.empty()) {
@@ -65,10 +98,12 @@ std::string xProblem(int argc, char** argv) {
     if (display.empty()) {
         return "DISPLAY is not set";
     }
-    xcb_connection_t* connection = xcb_connect(display.c_str(), nullptr);
-    const bool failed = xcb_connection_has_error(connection) != 0;
-    xcb_disconnect(connection);
-    return failed ? "cannot connect to the X display " + display : std::string();
+    const std::optional<bool> connected = xConnects(display);
+    if (!connected) {
+        return "the X display " + display + " did not answer within " +
+               std::to_string(XAnswerLimit.count()) + " seconds";
+    }
+    return *connected ? std::string() : "cannot connect to the X display " + display;
 }
 
 // Where the Wayland client library looks: the socket named by WAYLAND_DISPLAY (wayland-0 by

@@ -1,28 +1,49 @@
 #!/usr/bin/env bash
 # Without a display that answers the program says so in one line, with the way to a virtual
-# one, and ends with status 2: no display named, a dead X server, X asked for without DISPLAY,
-# a dead Wayland display. The command it offers starts this program, however it was started.
+# one, and ends with status 2: no display named, a dead X server, an X server that never
+# answers, X asked for without DISPLAY, a dead Wayland display. The command it offers starts this program, however it was started.
 set -u
 program=$(realpath "$1")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir -m 700 "$work/runtime"
 
-# A display number with no server behind it: no lock file and no socket.
-dead=""
+# Two display numbers with no server behind them: no lock file and no socket.
+free=()
 for number in $(seq 900 999); do
     if [ ! -e "/tmp/.X$number-lock" ] && [ ! -e "/tmp/.X11-unix/X$number" ]; then
-        dead=":$number"
-        break
+        free+=("$number")
+        [ "${#free[@]}" -eq 2 ] && break
     fi
 done
-[ -n "$dead" ] || { echo "no-display: SKIP: no free display number"; exit 77; }
+[ "${#free[@]}" -eq 2 ] || { echo "no-display: SKIP: no free display number"; exit 77; }
+dead=":${free[0]}"
+
+# An X server that takes the connection and never says a word: a listener on the second
+# number's socket that accepts nothing.
+silent=":${free[1]}"
+silent_socket="/tmp/.X11-unix/X${free[1]}"
+mkdir -p /tmp/.X11-unix 2>/dev/null
+python3 -c 'import socket, sys, time
+s = socket.socket(socket.AF_UNIX)
+s.bind(sys.argv[1])
+s.listen(8)
+print("listening", flush=True)
+time.sleep(600)' "$silent_socket" >"$work/silent.out" 2>&1 &
+listener=$!
+trap 'kill "$listener" 2>/dev/null; rm -f "$silent_socket"; rm -rf "$work"' EXIT
+for _ in $(seq 50); do
+    grep -q listening "$work/silent.out" && break
+    sleep 0.1
+done
+grep -q listening "$work/silent.out" || { echo "no-display: SKIP: cannot listen on $silent_socket"; exit 77; }
 
 failures=0
 # name | environment (beside an empty DISPLAY, WAYLAND_DISPLAY and QT_QPA_PLATFORM) | said
 cases=(
     "no display|-|DISPLAY is not set"
     "dead X server|DISPLAY=$dead|cannot connect to the X display $dead"
+    "X server that never answers|DISPLAY=$silent|the X display $silent did not answer within 4 seconds"
     "xcb without DISPLAY|QT_QPA_PLATFORM=xcb|DISPLAY is not set"
     "dead Wayland display, no X|WAYLAND_DISPLAY=kokoro-dead XDG_RUNTIME_DIR=$work/runtime|DISPLAY is not set"
     "Wayland asked for, dead|QT_QPA_PLATFORM=wayland WAYLAND_DISPLAY=kokoro-dead XDG_RUNTIME_DIR=$work/runtime|cannot connect to the Wayland display kokoro-dead"
@@ -34,8 +55,8 @@ for row in "${cases[@]}"; do
     # Core dumps land in the work folder, where a dump would be found.
     # shellcheck disable=SC2086
     output=$(cd "$work" && ulimit -c unlimited 2>/dev/null
-        env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM -u XDG_SESSION_TYPE $settings \
-            "$program" 2>&1)
+        timeout 60 env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM -u XDG_SESSION_TYPE \
+            $settings "$program" 2>&1)
     status=$?
     problem=""
     if [ "$status" -ne 2 ]; then
