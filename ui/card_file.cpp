@@ -98,6 +98,12 @@ Outcome saveCardFile(QWidget* card, const QWidget* leftOut, const CardFileTarget
         return {false,
                 QStringLiteral("「%1」はフォルダです。").arg(shownPath(file.absoluteFilePath()))};
     }
+    // The new file would take the old name's place: a device, a FIFO or a socket of that name
+    // would be replaced by a file, not written to.
+    if (file.exists() && !file.isFile()) {
+        return {false, QStringLiteral("「%1」はファイルではありません。")
+                           .arg(shownPath(file.absoluteFilePath()))};
+    }
     if (!file.absoluteDir().exists()) {
         return {false, QStringLiteral("保存先のフォルダ「%1」がありません。")
                            .arg(shownPath(file.absolutePath()))};
@@ -212,7 +218,8 @@ std::optional<CardFileTarget> askCardFileTarget(QWidget* parent, const QString& 
     CardFileTarget target = cardFileTarget(chosen, dialog.selectedNameFilter());
     // The dialog asked before replacing the file it returned; a name such as "…69.88779" has a
     // suffix of its own, so the format's suffix added here names another file, asked about here.
-    if (target.path != chosen && QFileInfo::exists(target.path) &&
+    // Only a file is replaced: anything else of that name is refused by the save itself.
+    if (target.path != chosen && QFileInfo(target.path).isFile() &&
         !askOkCancel(parent, dialog.windowTitle(),
                      QStringLiteral("「%1」は既にあります。\n置き換えますか？")
                          .arg(QFileInfo(target.path).fileName()))) {

@@ -26,6 +26,8 @@
 #include <optional>
 #ifndef Q_OS_WIN
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 #endif
 
@@ -54,8 +56,8 @@ QByteArray contentOf(const QString& path) {
 }
 
 QStringList entriesOf(const QString& folder) {
-    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
-                                  QDir::Name);
+    return QDir(folder).entryList(
+        QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
 }
 
 // Runs the action once a popup menu is open; it gets the menu.
@@ -633,6 +635,10 @@ private slots:
             QTest::addRow("file size limit, %s", name)
                 << "file size limit" << format
                 << "に書き込めませんでした。ファイルの大きさの上限を超えます。";
+#ifndef Q_OS_WIN
+            QTest::addRow("a device of that name, %s", name)
+                << "device named so" << format << "はファイルではありません";
+#endif
             QTest::addRow("name over the system's limit, %s", name)
                 << "name over the limit" << format << "を作れませんでした。ファイル名が長すぎます";
 #ifndef Q_OS_WIN
@@ -672,6 +678,19 @@ private slots:
         } else if (failure == "folder named so") {
             QVERIFY(QDir().mkpath(path));
             before << "card";
+#ifndef Q_OS_WIN
+        } else if (failure == "device named so") {
+            // The device of a full disk, as /dev/full is: its own node, so that a save that
+            // replaced it would replace nothing of the system's. Only root makes device nodes;
+            // others name the null device through a link.
+            const QByteArray node = QFile::encodeName(path);
+            if (::geteuid() == 0) {
+                QCOMPARE(::mknod(node.constData(), S_IFCHR | 0666, makedev(1, 7)), 0);
+            } else {
+                QVERIFY(QFile::link(QStringLiteral("/dev/null"), path));
+            }
+            before << "card";
+#endif
         } else if (failure == "name over the limit") {
             path = inFolder(QString(300, u'a'));
         } else if (failure == "path over the limit") {
@@ -714,6 +733,13 @@ private slots:
         if (failure == "folder named so") {
             QCOMPARE(entriesOf(path), QStringList());
         }
+#ifndef Q_OS_WIN
+        if (failure == "device named so") {
+            struct stat named {};
+            QCOMPARE(::stat(QFile::encodeName(path).constData(), &named), 0);
+            QVERIFY(S_ISCHR(named.st_mode));
+        }
+#endif
         QVERIFY(printButton()->isVisible());
         QVERIFY(card_->isVisible());
     }
