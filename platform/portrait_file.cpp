@@ -23,8 +23,8 @@ constexpr quint32 BmpRle8 = 1;
 constexpr quint32 BmpRle4 = 2;
 constexpr quint32 BmpBitFields = 3;
 constexpr quint32 BmpAlphaBitFields = 6;
-// A run-length stream longer than this is not a portrait's, whatever its header claims.
-constexpr qint64 MaxRunLengthBytes = qint64(256) * 1024 * 1024;
+// A compressed stream longer than this is not a portrait's, whatever its header claims.
+constexpr qint64 MaxStreamBytes = qint64(256) * 1024 * 1024;
 
 // The header's fields are little-endian, of 16 or 32 bits.
 quint16 word(const QByteArray& bytes, int at) {
@@ -109,7 +109,7 @@ bool bmpDataIsWhole(QFile& file, qint64 fileSize) {
         if (!file.seek(offset)) {
             return false;
         }
-        const QByteArray stream = file.read(MaxRunLengthBytes);
+        const QByteArray stream = file.read(MaxStreamBytes);
         return runLengthStreamEnds(stream, compression == BmpRle4);
     }
     default:
@@ -117,11 +117,85 @@ bool bmpDataIsWhole(QFile& file, qint64 fileSize) {
     }
 }
 
-std::optional<QImage> readPicture(QFile& file, qint64 fileSize) {
-    if (file.peek(2) == "BM") {
-        if (!bmpDataIsWhole(file, fileSize) || !file.seek(0)) {
-            return std::nullopt;
+// Skips a GIF's chain of data sub-blocks from at: false when the file ends inside it.
+bool skipGifSubBlocks(const QByteArray& bytes, qsizetype& at) {
+    while (at < bytes.size()) {
+        const auto size = static_cast<uchar>(bytes[at++]);
+        if (size == 0) {
+            return true;
         }
+        at += size;
+    }
+    return false;
+}
+
+// Skips a colour table that the flags byte announces.
+qsizetype gifColourTableSize(uchar flags) {
+    return (flags & 0x80) != 0 ? 3 * (qsizetype(1) << ((flags & 0x07) + 1)) : 0;
+}
+
+// Qt's GIF reader shows what it decoded of a picture cut short and leaves the rest blank:
+// true only when the first picture's data ends before the file does.
+bool gifDataIsWhole(const QByteArray& bytes) {
+    // The signature, then the screen's size, flags, background and aspect ratio.
+    constexpr qsizetype HeadSize = 13;
+    if (bytes.size() < HeadSize) {
+        return false;
+    }
+    qsizetype at = HeadSize + gifColourTableSize(static_cast<uchar>(bytes[10]));
+    while (at < bytes.size()) {
+        const auto block = static_cast<uchar>(bytes[at++]);
+        if (block == 0x21) { // an extension: its label, then its data
+            ++at;
+            if (!skipGifSubBlocks(bytes, at)) {
+                return false;
+            }
+        } else if (block == 0x2C) { // a picture: place, size, flags, colours, then its data
+            constexpr qsizetype DescriptorSize = 9;
+            if (at + DescriptorSize > bytes.size()) {
+                return false;
+            }
+            at += DescriptorSize + gifColourTableSize(static_cast<uchar>(bytes[at + 8]));
+            ++at; // the smallest code size of the compressed data
+            return skipGifSubBlocks(bytes, at);
+        } else {
+            // The trailer before any picture, or a block unknown here: Qt's reader judges.
+            return true;
+        }
+    }
+    return false;
+}
+
+// libjpeg pads a stream cut short with grey and only warns: true only when the end-of-image
+// mark follows the last scan. Compressed data never holds the marks (a 0xFF in it is
+// followed by 0x00), so the last start-of-scan mark is the last scan's, not a thumbnail's.
+bool jpegDataIsWhole(const QByteArray& bytes) {
+    const qsizetype lastScan = bytes.lastIndexOf(QByteArrayView("\xFF\xDA", 2));
+    return lastScan >= 0 && bytes.indexOf(QByteArrayView("\xFF\xD9", 2), lastScan) > lastScan;
+}
+
+// Whether the file holds all its picture's data, for the formats whose readers in Qt show a
+// picture cut short without failing.
+bool pictureDataIsWhole(QFile& file, qint64 fileSize) {
+    const QByteArray signature = file.peek(6);
+    if (signature.startsWith("BM")) {
+        return bmpDataIsWhole(file, fileSize);
+    }
+    const bool gif = signature == "GIF87a" || signature == "GIF89a";
+    const bool jpeg = signature.startsWith("\xFF\xD8\xFF");
+    if (!gif && !jpeg) {
+        return true;
+    }
+    // Read rather than mapped: a file cut short by someone else while mapped would end the
+    // program. Its data past the stream limit is not a portrait's.
+    const QByteArray bytes = file.read(MaxStreamBytes);
+    const bool whole = gif ? gifDataIsWhole(bytes) : jpegDataIsWhole(bytes);
+    return whole;
+}
+
+std::optional<QImage> readPicture(QFile& file, qint64 fileSize) {
+    if (!pictureDataIsWhole(file, fileSize) || !file.seek(0)) {
+        return std::nullopt;
     }
     // Read from the open file, not through QPixmap::load, whose cache would hand back the
     // picture of an earlier read for a file of the same name, size and time.

@@ -91,6 +91,80 @@ QByteArray runLengthBitmap(QRgb colour, bool whole) {
     return bytes;
 }
 
+// A 70 by 90 GIF of one colour: whole, or cut off halfway through its picture's data.
+QByteArray gifPicture(QRgb colour, bool whole) {
+    constexpr int Width = 70;
+    constexpr int Height = 90;
+    QByteArray bytes("GIF89a");
+    const auto add16 = [&bytes](int value) {
+        bytes.append(char(value & 0xff)).append(char(value >> 8));
+    };
+    add16(Width);
+    add16(Height);
+    // A colour table of four, the background its first colour, square pixels.
+    bytes.append(char(0x81)).append(char(0)).append(char(0));
+    bytes.append(char(qRed(colour))).append(char(qGreen(colour))).append(char(qBlue(colour)));
+    bytes.append(QByteArray(9, '\0'));
+    bytes.append(char(0x2C));
+    add16(0);
+    add16(0);
+    add16(Width);
+    add16(Height);
+    bytes.append(char(0));
+    // Codes of 3 bits: a clear code before every second pixel keeps them that wide.
+    constexpr int CodeSize = 2;
+    constexpr int Clear = 4;
+    constexpr int End = 5;
+    QByteArray data;
+    quint32 bits = 0;
+    int held = 0;
+    const auto put = [&](int code) {
+        bits |= quint32(code) << held;
+        held += CodeSize + 1;
+        while (held >= 8) {
+            data.append(char(bits & 0xff));
+            bits >>= 8;
+            held -= 8;
+        }
+    };
+    for (int pixel = 0; pixel < Width * Height; ++pixel) {
+        if (pixel % 2 == 0) {
+            put(Clear);
+        }
+        put(0);
+    }
+    put(End);
+    if (held > 0) {
+        data.append(char(bits & 0xff));
+    }
+    bytes.append(char(CodeSize));
+    for (qsizetype at = 0; at < data.size(); at += 255) {
+        const QByteArray block = data.mid(at, 255);
+        bytes.append(char(block.size())).append(block);
+    }
+    bytes.append(char(0)).append(char(0x3B));
+    return whole ? bytes : bytes.left(bytes.size() / 2);
+}
+
+// A 70 by 90 JPEG of one colour, with a bar of another across its foot so that its picture
+// data is long: whole, or cut off halfway through that data.
+QByteArray jpegPicture(QRgb colour, bool whole) {
+    QImage picture(70, 90, QImage::Format_RGB32);
+    picture.fill(colour);
+    for (int y = 60; y < 90; ++y) {
+        for (int x = 0; x < 70; ++x) {
+            picture.setPixel(x, y, qRgb(x * 3, y * 2, (x * y) % 256));
+        }
+    }
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    if (!buffer.open(QIODevice::WriteOnly) || !picture.save(&buffer, "JPEG", 95)) {
+        return {};
+    }
+    const qsizetype scan = bytes.indexOf("\xFF\xDA");
+    return whole || scan < 0 ? bytes : bytes.left(scan + (bytes.size() - scan) / 2);
+}
+
 // Puts other bytes into the file and gives it back its time, so that only its content tells
 // it from the file that was there.
 bool replaceKeepingTime(const QString& path, const QByteArray& bytes) {
@@ -337,6 +411,10 @@ private slots:
         QTest::newRow("offset past the end") << "offset" << false;
         QTest::newRow("run-length truncated") << "rle-truncated" << false;
         QTest::newRow("run-length whole") << "rle-whole" << true;
+        QTest::newRow("GIF truncated") << "gif-truncated" << false;
+        QTest::newRow("GIF whole") << "gif-whole" << true;
+        QTest::newRow("JPEG truncated") << "jpeg-truncated" << false;
+        QTest::newRow("JPEG whole") << "jpeg-whole" << true;
         QTest::newRow("replaced between issues") << "replaced" << true;
         QTest::newRow("garbled between issues") << "garbled" << false;
         QTest::newRow("made unreadable between issues") << "unreadable" << false;
@@ -373,6 +451,17 @@ private slots:
             QVERIFY(writeBytes(path, bytes));
         } else if (kind.startsWith("rle-")) {
             QVERIFY(writeBytes(path, runLengthBitmap(expected, kind == "rle-whole")));
+        } else if (kind.startsWith("gif-") || kind.startsWith("jpeg-")) {
+            // Another format under the bitmap's name, as a user may put it there.
+            const bool whole = kind.endsWith("-whole");
+            const QByteArray bytes = kind.startsWith("gif-") ? gifPicture(expected, whole)
+                                                             : jpegPicture(expected, whole);
+            QVERIFY(!bytes.isEmpty());
+            QVERIFY(writeBytes(path, bytes));
+            // A JPEG's colours come back near, not exactly, as they went in.
+            if (whole) {
+                expected = QImage::fromData(bytes).pixel(10, 10);
+            }
         } else {
             // Issued once with the portrait as it was, then issued again after the change.
             card_->fill(Sample, Gender::Female);
