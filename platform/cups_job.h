@@ -14,23 +14,25 @@ namespace kokoro::platform {
 
 struct CupsJobMailbox;
 
-// Talks to the CUPS server on threads of its own, each call with a time limit, and tells its
-// answers on the thread that made it. Once it is deleted nothing more is told and its
-// thread stops following the job. libcups is loaded by the first job's thread.
+// Talks to the CUPS server on threads of its own, each call bounded as a whole by the time
+// limit, and tells its answers on the thread that made it. Once it is deleted nothing more is told
+// and its thread stops following the job. libcups is loaded by the first job's thread.
 class CupsJob : public QObject {
     Q_OBJECT
 public:
     explicit CupsJob(QObject* parent = nullptr);
     ~CupsJob() override;
 
-    // Finds the default printer and asks whether it takes jobs now: printerReady, or ended.
+    // Finds the user's default printer, an instance of lpoptions included, and asks whether
+    // it takes jobs now: printerReady, or ended.
     void checkDefaultPrinter();
-    // Sends a PDF document to the printer and follows the job: accepted, then ended; or
-    // ended alone when the printer did not take it.
-    void submit(const QString& printer, const QByteArray& pdf, const QString& title);
+    // Sends a PDF document to the printer found, with the options saved for it, and follows
+    // the job: accepted, then ended; or ended alone when the printer did not take it.
+    void submit(const QByteArray& pdf, const QString& title);
 
 signals:
-    // The default printer takes jobs; page is the paper it prints on by default.
+    // The default printer takes jobs; page is the paper it prints on: the user's choice for
+    // it, else its own default.
     void printerReady(const QString& printer, const QPageSize& page);
     // The printer has the whole document as a job of its own.
     void accepted();

@@ -35,10 +35,12 @@ std::unique_ptr<CupsLibrary> loadCupsLibrary(const QString& name, QString& error
                        find(library, "cupsDoRequest", cups->doRequest, missing) &&
                        find(library, "cupsEncryption", cups->encryption, missing) &&
                        find(library, "cupsFinishDocument", cups->finishDocument, missing) &&
-                       find(library, "cupsGetDefault2", cups->getDefault2, missing) &&
+                       find(library, "cupsFreeDests", cups->freeDests, missing) &&
+                       find(library, "cupsGetNamedDest", cups->getNamedDest, missing) &&
                        find(library, "cupsLastError", cups->lastError, missing) &&
                        find(library, "cupsLastErrorString", cups->lastErrorString, missing) &&
                        find(library, "cupsServer", cups->server, missing) &&
+                       find(library, "cupsSetPasswordCB2", cups->setPasswordCallback, missing) &&
                        find(library, "cupsStartDocument", cups->startDocument, missing) &&
                        find(library, "cupsWriteRequestData", cups->writeRequestData, missing) &&
                        find(library, "httpAssembleURIf", cups->assembleUriF, missing) &&
@@ -55,6 +57,7 @@ std::unique_ptr<CupsLibrary> loadCupsLibrary(const QString& name, QString& error
                        find(library, "ippGetString", cups->getString, missing) &&
                        find(library, "ippNewRequest", cups->newRequest, missing) &&
                        find(library, "ippPort", cups->port, missing) &&
+                       find(library, "pwgMediaForLegacy", cups->mediaForLegacy, missing) &&
                        find(library, "pwgMediaForPWG", cups->mediaForPwg, missing);
     if (!whole) {
         error = QStringLiteral("%1 has no %2").arg(library.fileName(), missing);
@@ -65,11 +68,12 @@ std::unique_ptr<CupsLibrary> loadCupsLibrary(const QString& name, QString& error
 
 const CupsLibrary* cupsLibrary(QString& error) {
     // Tried once: a library that is not there now will not be there on the next print either.
-    static QString loadError;
-    static const std::unique_ptr<CupsLibrary> cups =
-        loadCupsLibrary(QString::fromLatin1(CupsLibraryName), loadError);
-    error = loadError;
-    return cups.get();
+    // Never freed: a call that a server keeps waiting may still use it as the program ends.
+    static auto* const loadError = new QString;
+    static const CupsLibrary* const cups =
+        loadCupsLibrary(QString::fromLatin1(CupsLibraryName), *loadError).release();
+    error = *loadError;
+    return cups;
 }
 
 } // namespace kokoro::platform

@@ -16,10 +16,12 @@ struct CupsLibrary {
     decltype(&::cupsDoRequest) doRequest = nullptr;
     decltype(&::cupsEncryption) encryption = nullptr;
     decltype(&::cupsFinishDocument) finishDocument = nullptr;
-    decltype(&::cupsGetDefault2) getDefault2 = nullptr;
+    decltype(&::cupsFreeDests) freeDests = nullptr;
+    decltype(&::cupsGetNamedDest) getNamedDest = nullptr;
     decltype(&::cupsLastError) lastError = nullptr;
     decltype(&::cupsLastErrorString) lastErrorString = nullptr;
     decltype(&::cupsServer) server = nullptr;
+    decltype(&::cupsSetPasswordCB2) setPasswordCallback = nullptr;
     decltype(&::cupsStartDocument) startDocument = nullptr;
     decltype(&::cupsWriteRequestData) writeRequestData = nullptr;
     decltype(&::httpAssembleURIf) assembleUriF = nullptr;
@@ -36,6 +38,7 @@ struct CupsLibrary {
     decltype(&::ippGetString) getString = nullptr;
     decltype(&::ippNewRequest) newRequest = nullptr;
     decltype(&::ippPort) port = nullptr;
+    decltype(&::pwgMediaForLegacy) mediaForLegacy = nullptr;
     decltype(&::pwgMediaForPWG) mediaForPwg = nullptr;
 };
 
@@ -46,8 +49,9 @@ inline constexpr const char* CupsLibraryName = "libcups.so.2";
 // or lacks a call, error then saying why in the loader's words.
 std::unique_ptr<CupsLibrary> loadCupsLibrary(const QString& name, QString& error);
 
-// The system's libcups, loaded by the first caller, from any thread, and kept; null when it
-// cannot be, error then saying why.
+// The system's libcups, loaded by the first caller, from any thread, and kept to the program's
+// very end, for the calls still waiting on a server then; null when it cannot be, error then
+// saying why.
 const CupsLibrary* cupsLibrary(QString& error);
 
 } // namespace kokoro::platform

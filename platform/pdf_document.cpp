@@ -9,7 +9,8 @@
 namespace kokoro::platform {
 
 std::optional<QByteArray> onePagePdf(const Document& document, const QPageSize& page,
-                                     const QMarginsF& marginsMillimetres) {
+                                     const QMarginsF& marginsMillimetres,
+                                     QPageLayout::Orientation orientation) {
     QByteArray pdf;
     QBuffer buffer(&pdf);
     if (!buffer.open(QIODevice::WriteOnly)) {
@@ -20,6 +21,7 @@ std::optional<QByteArray> onePagePdf(const Document& document, const QPageSize& 
     writer.setCreator(document.creator);
     writer.setTitle(document.title);
     writer.setPageSize(page);
+    writer.setPageOrientation(orientation);
     writer.setPageMargins(marginsMillimetres, QPageLayout::Millimeter);
     QPainter painter;
     if (!painter.begin(&writer)) {

@@ -4,9 +4,11 @@
 #include "pdf_document.h"
 
 #include <QObject>
+#include <QSizeF>
 #include <QString>
 
 #include <memory>
+#include <utility>
 
 namespace kokoro::platform {
 
@@ -18,11 +20,21 @@ enum class PrintFailure {
     NoDefaultPrinter,
     // The print server did not answer within PrintJob::TimeoutSeconds.
     ServerSilent,
+    // The print server could not be reached within PrintJob::TimeoutSeconds (its name, say,
+    // could not be looked up in that time).
+    ServerUnreachable,
+    // The printer asks for a user name and password, which printing does not give.
+    NeedsSignIn,
+    // The printer's paper cannot take the document at its true size, either way round.
+    PaperTooSmall,
     PrinterStateUnknown,
     PrinterStopped,
     CannotStart,
     NotSent,
     JobStateUnknown,
+    // The server forgot the job before it was seen to end (it keeps no history): it may or
+    // may not have printed.
+    JobVanished,
     Aborted,
     Cancelled,
     Held,
@@ -30,13 +42,26 @@ enum class PrintFailure {
 
 // How a print ended: the printer, where one was found, and the print system's own reason, as
 // it gave it. Where the server stopped answering, serverSilent says so in place of a reason.
+// Where the paper is too small, paper is its size in millimetres; where the server cannot be
+// reached, server names it.
 struct PrintOutcome {
+    PrintOutcome() = default;
+    PrintOutcome(PrintFailure failure, QString printer, QString reason, bool serverSilent = false)
+        : failure(failure), printer(std::move(printer)), reason(std::move(reason)),
+          serverSilent(serverSilent) {}
+
     PrintFailure failure = PrintFailure::None;
     QString printer;
     QString reason;
     bool serverSilent = false;
+    QSizeF paper;
+    QString server;
 
     bool printed() const { return failure == PrintFailure::None; }
+    // The document may have printed: no one can tell.
+    bool unknown() const {
+        return failure == PrintFailure::JobStateUnknown || failure == PrintFailure::JobVanished;
+    }
 };
 
 // One print of a document on the default printer. Where CUPS runs the printers, the printer is

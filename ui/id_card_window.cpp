@@ -136,6 +136,15 @@ void warn(QWidget* card, const QString& text) {
     showWarning(card, QStringLiteral("IDカード発行"), text);
 }
 
+// A print that did not print, or whose end no one saw; the card may have closed meanwhile,
+// and then the box stands alone.
+void reportPrintFailure(QWidget* card, const Outcome& outcome) {
+    const QString headline =
+        outcome.unknown ? QStringLiteral("IDカードが印刷されたかどうか確かめられませんでした。")
+                        : QStringLiteral("IDカードを印刷できませんでした。");
+    warn(card, headline + QLatin1Char('\n') + outcome.reason);
+}
+
 } // namespace
 
 IdCardWindow::IdCardWindow()
@@ -223,21 +232,27 @@ void IdCardWindow::printCard() {
         }
         showPrintButton();
         if (!outcome.ok) {
-            reportPrintFailure(outcome.reason);
+            reportPrintFailure(this, outcome);
         }
         emit printEnded(outcome.ok);
         return;
     }
     auto* print = new WindowPrint(this);
     connect(print, &WindowPrint::handedOver, this, &IdCardWindow::showPrintButton);
-    connect(print, &WindowPrint::finished, this, [this, print](const Outcome& outcome) {
-        print->deleteLater();
-        showPrintButton();
-        if (!outcome.ok) {
-            reportPrintFailure(outcome.reason);
-        }
-        emit printEnded(outcome.ok);
-    });
+    // Told through the print, not the card: the user hears of a print that fails after the
+    // card has closed.
+    connect(print, &WindowPrint::finished, print,
+            [card = QPointer<IdCardWindow>(this)](const Outcome& outcome) {
+                if (card) {
+                    card->showPrintButton();
+                }
+                if (!outcome.ok) {
+                    reportPrintFailure(card, outcome);
+                }
+                if (card) {
+                    emit card->printEnded(outcome.ok);
+                }
+            });
     print->start();
 }
 
@@ -248,10 +263,6 @@ void IdCardWindow::showPrintButton() {
     print_->show();
     // The only control that takes the focus: Space and Enter ask again after a print.
     print_->setFocus();
-}
-
-void IdCardWindow::reportPrintFailure(const QString& reason) {
-    warn(this, QStringLiteral("IDカードを印刷できませんでした。\n%1").arg(reason));
 }
 
 void IdCardWindow::setSaveDialog(SaveDialog dialog) {

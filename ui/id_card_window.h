@@ -33,7 +33,7 @@ public:
 
     // Asks, then prints the card without its print button. On the default printer the print
     // goes on after the call: 印刷 returns once the printer has the card, and a print that
-    // fails later is reported then.
+    // fails later is reported then, in a box of its own if the card has closed meanwhile.
     void printCard();
 
     // Asks where to save the card, offering a file first; the default is a file dialog.
@@ -60,7 +60,6 @@ private:
     // The same file by the bytes the system names it by, whatever bytes the folder's name holds.
     static QByteArray nativePortraitPath(std::optional<kokoro::Gender> gender);
     void showPrintButton();
-    void reportPrintFailure(const QString& reason);
 
     QPushButton* print_;
     QLabel* face_;

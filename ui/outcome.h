@@ -9,6 +9,8 @@ struct Outcome {
     bool ok = false;
     // Why not, in Japanese for the user; empty when done.
     QString reason;
+    // Not done as far as anyone knows, but it may have been: a print whose end no one saw.
+    bool unknown = false;
 };
 
 } // namespace kokoro::ui

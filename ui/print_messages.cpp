@@ -27,6 +27,14 @@ QString failureText(PrintFailure failure, const QString& printer) {
         return QStringLiteral("既定のプリンタが設定されていません。");
     case PrintFailure::ServerSilent:
         return notAnswering();
+    case PrintFailure::ServerUnreachable:
+        return {};
+    case PrintFailure::NeedsSignIn:
+        return QStringLiteral("プリンタ「%1」はサインイン（ユーザ名とパスワード）を求めていますが、"
+                              "このプログラムからはサインインできません。")
+            .arg(printer);
+    case PrintFailure::PaperTooSmall:
+        return {};
     case PrintFailure::PrinterStateUnknown:
         return QStringLiteral("プリンタ「%1」の状態を確かめられませんでした。").arg(printer);
     case PrintFailure::PrinterStopped:
@@ -37,6 +45,11 @@ QString failureText(PrintFailure failure, const QString& printer) {
         return QStringLiteral("印刷ジョブをプリンタに送れませんでした。");
     case PrintFailure::JobStateUnknown:
         return QStringLiteral("プリンタ「%1」の印刷ジョブがどうなったか確かめられませんでした。")
+            .arg(printer);
+    case PrintFailure::JobVanished:
+        return QStringLiteral("プリンタ「%1」の印刷ジョブがどうなったか確かめられませんでした。\n"
+                              "印刷ジョブは、印刷されたかどうかを残さずにサーバ（CUPS）の記録から"
+                              "消えました。")
             .arg(printer);
     case PrintFailure::Aborted:
         return QStringLiteral("プリンタ「%1」が印刷を中止しました。").arg(printer);
@@ -49,14 +62,34 @@ QString failureText(PrintFailure failure, const QString& printer) {
     return {};
 }
 
+// The failures whose text tells more than the printer's name.
+QString failureText(const kokoro::platform::PrintOutcome& outcome) {
+    switch (outcome.failure) {
+    case PrintFailure::ServerUnreachable:
+        return QStringLiteral("プリンタのサーバ（CUPS）「%1」に%2秒待ってもつながりませんでした。")
+            .arg(outcome.server)
+            .arg(kokoro::platform::PrintJob::TimeoutSeconds);
+    case PrintFailure::PaperTooSmall:
+        return QStringLiteral("プリンタ「%1」の用紙（%2 × %3 mm）が小さすぎて、実寸では印刷"
+                              "できません。")
+            .arg(outcome.printer)
+            .arg(outcome.paper.width(), 0, 'f', 0)
+            .arg(outcome.paper.height(), 0, 'f', 0);
+    default:
+        return failureText(outcome.failure, outcome.printer);
+    }
+}
+
 } // namespace
 
 Outcome printOutcome(const kokoro::platform::PrintOutcome& outcome) {
     if (outcome.printed()) {
         return {true, QString()};
     }
-    return {false, withReason(failureText(outcome.failure, outcome.printer),
-                              outcome.serverSilent ? notAnswering() : outcome.reason)};
+    return {
+        false,
+        withReason(failureText(outcome), outcome.serverSilent ? notAnswering() : outcome.reason),
+        outcome.unknown()};
 }
 
 } // namespace kokoro::ui

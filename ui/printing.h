@@ -5,6 +5,7 @@
 #include "pdf_document.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QWidget>
 
 namespace kokoro::ui {
@@ -17,7 +18,8 @@ kokoro::platform::Document windowDocument(QWidget* window, const QWidget* leftOu
 class WindowPrint : public QObject {
     Q_OBJECT
 public:
-    // The print belongs to the window: closing the window ends the following of its job.
+    // The print outlives the window: it is followed to its end after the window closes, then
+    // deletes itself. A window closed before the printer has its picture prints nothing.
     explicit WindowPrint(QWidget* window);
 
     void start();
@@ -29,7 +31,7 @@ signals:
     void finished(const kokoro::ui::Outcome& outcome);
 
 private:
-    QWidget* window_;
+    QPointer<QWidget> window_;
 };
 
 } // namespace kokoro::ui

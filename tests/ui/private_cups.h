@@ -1,6 +1,7 @@
 // A CUPS scheduler of a test's own, set up by private-cups.sh and ended with the object.
 #pragma once
 
+#include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QStandardPaths>
@@ -24,6 +25,10 @@ public:
 
     QString socket() const { return folder_ + "/cups.sock"; }
 
+    // Lines for cupsd.conf after those of private-cups.sh, which they override; given before
+    // start().
+    void addConfiguration(const QString& lines) { configuration_ += lines; }
+
     // False, with what went wrong in error(), when the scheduler did not start.
     bool start() {
         QStringList arguments{QStringLiteral(KOKORO_TEST_SOURCE_DIR "/private-cups.sh"), folder_};
@@ -32,6 +37,13 @@ public:
         }
         if (!run(QStringLiteral("bash"), arguments)) {
             return false;
+        }
+        if (!configuration_.isEmpty()) {
+            QFile conf(folder_ + "/cupsd.conf");
+            if (!conf.open(QIODevice::Append) || conf.write(configuration_.toUtf8()) < 0) {
+                error_ = QStringLiteral("cannot add to ") + conf.fileName();
+                return false;
+            }
         }
         // In the foreground, as this process's child, so that ending it reaps it too.
         scheduler_.setStandardOutputFile(folder_ + "/log/cupsd.out");
@@ -99,6 +111,7 @@ private:
 
     QString folder_;
     QString spool_;
+    QString configuration_;
     QString error_;
     QProcess scheduler_;
 };

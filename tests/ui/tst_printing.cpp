@@ -3,7 +3,9 @@
 #include "id_card_window.h"
 #include "print_messages.h"
 #include "private_cups.h"
+#include "silent_name_server.h"
 #include "silent_server.h"
+#include "trickle_server.h"
 #include "window_test_support.h"
 
 #include <QDir>
@@ -16,8 +18,10 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include <fcntl.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <memory>
 
 namespace {
@@ -37,6 +41,15 @@ enum class Setup {
     FullTemporaryFolder,
     SilentServer,
     ServerFreezesWhilePrinting,
+    CardClosedWhilePrinting,
+    AbortedWithoutHistory,
+    CancelledWithoutHistory,
+    StalledNameLookup,
+    TrickleServer,
+    SignInAsked,
+    Instance,
+    HagakiPaper,
+    TinyPaper,
     CupsEndsBeforeOk,
     Printed,
     Cancelled,
@@ -44,6 +57,68 @@ enum class Setup {
 };
 
 const QString Queue = QStringLiteral("KokoroCard");
+
+// The prints whose end no one saw: the box says that it is not known whether the card printed.
+bool outcomeUnknown(Setup setup) {
+    return setup == Setup::ServerFreezesWhilePrinting || setup == Setup::AbortedWithoutHistory ||
+           setup == Setup::CancelledWithoutHistory;
+}
+
+// The page that a print arrives on, in points, as the PDF gives it.
+QSizeF pagePoints(Setup setup) {
+    switch (setup) {
+    case Setup::Instance:
+        return {419.53, 595.28}; // A5, the instance's paper
+    case Setup::HagakiPaper:
+        return {419.53, 283.46}; // hagaki turned
+    default:
+        return {595.28, 841.89}; // A4
+    }
+}
+
+// The page's size that pdfinfo gives.
+QSizeF pdfPage(const QString& info) {
+    const QRegularExpressionMatch size =
+        QRegularExpression(QStringLiteral("Page size: +([0-9.]+) x ([0-9.]+) pts")).match(info);
+    return size.hasMatch() ? QSizeF(size.captured(1).toDouble(), size.captured(2).toDouble())
+                           : QSizeF();
+}
+
+// A free TCP port on 127.0.0.1, for a scheduler to listen on.
+int freePort() {
+    const TrickleServer probe;
+    return probe.port();
+}
+
+// Whether this process has mounts of its own, apart from those of the process that started it
+// (tests/ui/own-mounts.sh), which it may change without touching the system's.
+bool ownMounts() {
+    const QString mine = QFile::symLinkTarget(QStringLiteral("/proc/self/ns/mnt"));
+    const QString starter =
+        QFile::symLinkTarget(QStringLiteral("/proc/%1/ns/mnt").arg(::getppid()));
+    return ::geteuid() == 0 && !mine.isEmpty() && !starter.isEmpty() && mine != starter;
+}
+
+// Gives this process a terminal of its own, as a program started from one has, and returns
+// its other side to read what is written on it; -1 when it cannot be had. The terminal is
+// kept to the end: closing its other side would hang the session up.
+int takeTerminal() {
+    static int master = -1;
+    if (master >= 0) {
+        return master;
+    }
+    const int opened = ::posix_openpt(O_RDWR | O_NOCTTY);
+    if (opened < 0 || ::grantpt(opened) != 0 || ::unlockpt(opened) != 0 || ::setsid() < 0) {
+        return -1;
+    }
+    // The first terminal that a session leader opens becomes its own.
+    if (::open(::ptsname(opened), O_RDWR) < 0) {
+        return -1;
+    }
+    ::fcntl(opened, F_SETFL, ::fcntl(opened, F_GETFL) | O_NONBLOCK);
+    master = opened;
+    return master;
+}
 
 // Runs a command; false when it could not run or failed.
 bool succeeds(const QString& program, const QStringList& arguments) {
@@ -80,6 +155,8 @@ private:
     std::unique_ptr<QTemporaryDir> folder_;
     std::unique_ptr<PrivateCups> cups_;
     std::unique_ptr<SilentServer> silent_;
+    std::unique_ptr<SilentNameServer> nameServer_;
+    std::unique_ptr<TrickleServer> trickle_;
     QStringList mounts_;
 
     QString path(const QString& name) const { return folder_->filePath(name); }
@@ -95,8 +172,25 @@ private:
         return true;
     }
 
-    bool startCups(const QString& spool = QString()) {
+    // Bind-mounts a file of this test's over a file of the system's, in this process's own
+    // mounts.
+    bool mountOver(const QString& target, const QByteArray& content) {
+        const QString source = path(QFileInfo(target).fileName());
+        QFile file(source);
+        if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size()) {
+            return false;
+        }
+        file.close();
+        if (!succeeds(QStringLiteral("mount"), {"--bind", source, target})) {
+            return false;
+        }
+        mounts_.prepend(target);
+        return true;
+    }
+
+    bool startCups(const QString& spool = QString(), const QString& configuration = QString()) {
         cups_ = std::make_unique<PrivateCups>(path(QStringLiteral("cups")), spool);
+        cups_->addConfiguration(configuration);
         if (!QDir().mkpath(path(QStringLiteral("cups"))) || !cups_->start()) {
             qWarning("%s", qPrintable(cups_->error()));
             return false;
@@ -150,11 +244,14 @@ private slots:
         qputenv("CUPS_SERVERROOT", path("client").toLocal8Bit());
         qputenv("PRINTER", Queue.toLocal8Bit());
         qunsetenv("LPDEST");
+        qunsetenv("CUPS_STATEDIR");
     }
 
     void cleanup() {
         cups_.reset();
         silent_.reset();
+        nameServer_.reset();
+        trickle_.reset();
         for (const QString& mount : std::as_const(mounts_)) {
             succeeds(QStringLiteral("umount"), {mount});
         }
@@ -186,8 +283,8 @@ private slots:
         QVERIFY(!cupsLoaded());
     }
 
-    // Each row: the printer's state, and the message the user sees after OK, or nothing when
-    // the page arrives whole.
+    // Each row: the printer's state, and the message the user sees after OK, below the box's
+    // first line, or nothing when the page arrives whole.
     void printCard_data() {
         QTest::addColumn<Setup>("setup");
         QTest::addColumn<QString>("message");
@@ -225,6 +322,34 @@ private slots:
             << Setup::ServerFreezesWhilePrinting
             << QStringLiteral("プリンタ「KokoroCard」の印刷ジョブがどうなったか確かめられませんで"
                               "した。\nプリンタのサーバ（CUPS）が3秒待っても応答しませんでした。");
+        // CUPS forgets the reason of a queue stopped while it prints.
+        QTest::newRow("card closed, then the printer stops")
+            << Setup::CardClosedWhilePrinting << stopped.chopped(1);
+        const QString vanished = QStringLiteral(
+            "プリンタ「KokoroCard」の印刷ジョブがどうなったか確かめられませんでした。\n"
+            "印刷ジョブは、印刷されたかどうかを残さずにサーバ（CUPS）の記録から消え"
+            "ました。");
+        QTest::newRow("job aborted, no job history") << Setup::AbortedWithoutHistory << vanished;
+        QTest::newRow("job cancelled, no job history")
+            << Setup::CancelledWithoutHistory << vanished;
+        QTest::newRow("server's name lookup stalls")
+            << Setup::StalledNameLookup
+            << QStringLiteral("プリンタのサーバ（CUPS）「kokoro-stalls."
+                              "test」に3秒待ってもつながりませんでした。");
+        QTest::newRow("server answers a byte a second")
+            << Setup::TrickleServer
+            << QStringLiteral("プリンタのサーバ（CUPS）が3秒待っても応答しませんでした。");
+        QTest::newRow("printer asks for a password")
+            << Setup::SignInAsked
+            << QStringLiteral("プリンタ「KokoroCard」はサインイン（ユーザ名とパスワード）を求めて"
+                              "いますが、このプログラムからはサインインできません。");
+        QTest::newRow("instance of lpoptions, on its own paper") << Setup::Instance << QString();
+        QTest::newRow("hagaki: the page turned") << Setup::HagakiPaper << QString();
+        QTest::newRow("paper smaller than the card either way")
+            << Setup::TinyPaper
+            << QStringLiteral(
+                   "プリンタ「KokoroCard」の用紙（74 × 105 mm）が小さすぎて、実寸では印刷"
+                   "できません。");
         QTest::newRow("CUPS ended before OK") << Setup::CupsEndsBeforeOk << noPrinter;
         QTest::newRow("printed") << Setup::Printed << QString();
         QTest::newRow("question cancelled") << Setup::Cancelled << QString();
@@ -250,6 +375,51 @@ private slots:
             QVERIFY(startCups(path("spool")));
             QVERIFY(addSavingQueue());
             break;
+        case Setup::StalledNameLookup:
+            // The server's name goes to a name server that never answers, for 30 seconds.
+            if (!ownMounts()) {
+                QSKIP("a stalled name lookup needs root and mounts of the test's own "
+                      "(tests/ui/own-mounts.sh)");
+            }
+            nameServer_ = std::make_unique<SilentNameServer>("127.77.0.1");
+            QVERIFY(nameServer_->isListening());
+            QVERIFY(mountOver("/etc/resolv.conf",
+                              "nameserver 127.77.0.1\noptions timeout:30 attempts:1\n"));
+            QVERIFY(mountOver("/etc/nsswitch.conf", "hosts: dns\n"));
+            qputenv("CUPS_SERVER", "kokoro-stalls.test:631");
+            break;
+        case Setup::TrickleServer:
+            trickle_ = std::make_unique<TrickleServer>();
+            QVERIFY(trickle_->port() > 0);
+            qputenv("CUPS_SERVER", QByteArray("127.0.0.1:") + QByteArray::number(trickle_->port()));
+            break;
+        case Setup::AbortedWithoutHistory:
+        case Setup::CancelledWithoutHistory:
+            QVERIFY(startCups({}, QStringLiteral("PreserveJobHistory No\n")));
+            break;
+        case Setup::SignInAsked: {
+            // Over TCP, as to a server elsewhere: on its socket the scheduler knows the user.
+            const int port = freePort();
+            QVERIFY(port > 0);
+            QVERIFY(startCups({}, QStringLiteral("Listen 127.0.0.1:%1\n"
+                                                 "<Policy sign-in>\n"
+                                                 "  <Limit Create-Job Print-Job Send-Document>\n"
+                                                 "    AuthType Basic\n"
+                                                 "    Require valid-user\n"
+                                                 "    Order deny,allow\n"
+                                                 "  </Limit>\n"
+                                                 "  <Limit All>\n"
+                                                 "    Order deny,allow\n"
+                                                 "  </Limit>\n"
+                                                 "</Policy>\n")
+                                      .arg(port)));
+            QVERIFY(
+                addQueue("kokoro-save:" + printedFolder(), {"-o", "printer-op-policy=sign-in"}));
+            qputenv("CUPS_SERVER", QByteArray("127.0.0.1:") + QByteArray::number(port));
+            // No certificate of the scheduler's lets libcups in without a password.
+            qputenv("CUPS_STATEDIR", path("client").toLocal8Bit());
+            break;
+        }
         case Setup::FullTemporaryFolder: {
             if (!mountTinyDisk(path("temp"))) {
                 QSKIP("a full disk is a 16 KiB tmpfs, which only root can mount");
@@ -299,7 +469,33 @@ private slots:
             QVERIFY(addFailingQueue(5, "stop-printer"));
             break;
         case Setup::ServerFreezesWhilePrinting:
+        case Setup::CancelledWithoutHistory:
             QVERIFY(addQueue("kokoro-wait:/60"));
+            break;
+        case Setup::CardClosedWhilePrinting:
+            QVERIFY(addQueue("kokoro-wait:/6"));
+            break;
+        case Setup::AbortedWithoutHistory:
+            QVERIFY(addFailingQueue(1, "abort-job"));
+            break;
+        case Setup::Instance: {
+            // As `lp` prints to it: the queue's instance, with a paper of its own.
+            QVERIFY(addSavingQueue());
+            QVERIFY(QDir().mkpath(path("home/.cups")));
+            QFile options(path("home/.cups/lpoptions"));
+            QVERIFY(options.open(QIODevice::WriteOnly));
+            QVERIFY(options.write("Dest KokoroCard/card media=iso_a5_148x210mm\n") > 0);
+            qputenv("LPDEST", "KokoroCard/card");
+            break;
+        }
+        case Setup::HagakiPaper:
+            // 100 by 148 mm: the card and its margins, 117 mm wide, fit only across it.
+            QVERIFY(addQueue("kokoro-save:" + printedFolder(),
+                             {"-o", "media-default=jpn_hagaki_100x148mm"}));
+            break;
+        case Setup::TinyPaper:
+            QVERIFY(addQueue("kokoro-save:" + printedFolder(),
+                             {"-o", "media-default=iso_a7_74x105mm"}));
             break;
         case Setup::CupsEndsBeforeOk:
         case Setup::Printed:
@@ -311,11 +507,27 @@ private slots:
             break;
         }
 
-        kokoro::ui::IdCardWindow card;
-        card.setAttribute(Qt::WA_DeleteOnClose, false);
-        card.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&card));
-        QSignalSpy ended(&card, &kokoro::ui::IdCardWindow::printEnded);
+        // A terminal of the program's own, as when it is started from one: libcups must not ask
+        // for a password on it.
+        int terminal = -1;
+        if (setup == Setup::SignInAsked) {
+            terminal = takeTerminal();
+            if (terminal < 0) {
+                QSKIP("the test cannot have a terminal of its own (it leads a process group)");
+            }
+        }
+        const QString headline =
+            outcomeUnknown(setup)
+                ? QStringLiteral("IDカードが印刷されたかどうか確かめられませんでした。\n")
+                : QStringLiteral("IDカードを印刷できませんでした。\n");
+
+        // On the heap: a card that the user closes while it prints is deleted, as in the program.
+        QPointer<kokoro::ui::IdCardWindow> card = new kokoro::ui::IdCardWindow;
+        const auto deleteCard = qScopeGuard([&card] { delete card.data(); });
+        card->setAttribute(Qt::WA_DeleteOnClose, setup == Setup::CardClosedWhilePrinting);
+        card->show();
+        QVERIFY(QTest::qWaitForWindowExposed(card));
+        QSignalSpy ended(card, &kokoro::ui::IdCardWindow::printEnded);
         QString report;
         QPointer<QTimer> reportWatch;
         // A print that ends without a box leaves its watch unused: a later case's box must not
@@ -339,9 +551,9 @@ private slots:
                 box->close();
             });
         });
-        card.printCard();
+        card->printCard();
         if (setup == Setup::Cancelled || setup == Setup::QuestionClosed) {
-            QVERIFY(child<QPushButton>(&card, "印刷")->isVisible());
+            QVERIFY(child<QPushButton>(card, "印刷")->isVisible());
             QVERIFY(cups_->command("lpstat", {"-W", "all", "-o"}));
             QCOMPARE(ended.count(), 0);
             QVERIFY(printedFiles().isEmpty());
@@ -350,17 +562,38 @@ private slots:
         // Nothing waits for CUPS inside the event: the answers come later, through the event
         // loop, and 印刷 stays hidden until the printer has the card or has refused it.
         QCOMPARE(ended.count(), 0);
-        QVERIFY(child<QPushButton>(&card, "印刷")->isHidden());
-        if (setup == Setup::ServerFreezesWhilePrinting) {
+        QVERIFY(child<QPushButton>(card, "印刷")->isHidden());
+        if (setup == Setup::ServerFreezesWhilePrinting || setup == Setup::CardClosedWhilePrinting ||
+            setup == Setup::CancelledWithoutHistory) {
             // 印刷 is back once the printer has the card; the job is still being followed.
-            QTRY_VERIFY_WITH_TIMEOUT(child<QPushButton>(&card, "印刷")->isVisible(), 30000);
+            QTRY_VERIFY_WITH_TIMEOUT(child<QPushButton>(card, "印刷")->isVisible(), 30000);
             QCOMPARE(ended.count(), 0);
+        }
+        if (setup == Setup::ServerFreezesWhilePrinting) {
             QVERIFY(cups_->freeze());
         }
+        if (setup == Setup::CancelledWithoutHistory) {
+            QVERIFY(cups_->command("cancel", {"-a", Queue}));
+        }
+        if (setup == Setup::CardClosedWhilePrinting) {
+            // The print goes on after the card has gone, and its failure has a box of its own.
+            card->close();
+            QTRY_VERIFY(!card);
+            QVERIFY(cups_->command("cupsdisable", {"-r", "紙づまり", Queue}));
+            QTRY_VERIFY_WITH_TIMEOUT(!report.isEmpty(), 30000);
+            QCOMPARE(report, headline + message);
+            QVERIFY(printedFiles().isEmpty());
+            return;
+        }
         QTRY_COMPARE_WITH_TIMEOUT(ended.count(), 1, 30000);
-        QVERIFY(child<QPushButton>(&card, "印刷")->isVisible());
+        QVERIFY(child<QPushButton>(card, "印刷")->isVisible());
+        if (terminal >= 0) {
+            char said[256];
+            const ssize_t read = ::read(terminal, said, sizeof said);
+            QVERIFY2(read <= 0, QByteArray(said, static_cast<int>(qMax<ssize_t>(read, 0))));
+        }
         if (!message.isEmpty()) {
-            QCOMPARE(report, QStringLiteral("IDカードを印刷できませんでした。\n") + message);
+            QCOMPARE(report, headline + message);
             QCOMPARE(ended.first().first().toBool(), false);
             // Nothing printed, and no job that lacks part of its document is left waiting.
             QVERIFY(printedFiles().isEmpty());
@@ -380,7 +613,13 @@ private slots:
         info.start(QStringLiteral("pdfinfo"), {pdf});
         QVERIFY(info.waitForFinished());
         QCOMPARE(info.exitCode(), 0);
-        QVERIFY(QString::fromUtf8(info.readAll()).contains(QRegularExpression("Pages: +1\n")));
+        const QString described = QString::fromUtf8(info.readAll());
+        QVERIFY(described.contains(QRegularExpression("Pages: +1\n")));
+        // On the paper the printer was chosen with, turned where the card fits only that way.
+        const QSizeF page = pdfPage(described);
+        QVERIFY2(qAbs(page.width() - pagePoints(setup).width()) < 1.5 &&
+                     qAbs(page.height() - pagePoints(setup).height()) < 1.5,
+                 qPrintable(described));
         QVERIFY(succeeds(QStringLiteral("pdftoppm"),
                          {"-r", "96", "-png", "-singlefile", pdf, path("page")}));
         const QRect drawn = cardOnPage(QImage(path("page.png")));
@@ -388,26 +627,6 @@ private slots:
         QVERIFY2(qAbs(drawn.width() - 367) <= 2 && qAbs(drawn.height() - 122) <= 2,
                  qPrintable(
                      QStringLiteral("card drawn %1 x %2").arg(drawn.width()).arg(drawn.height())));
-    }
-
-    // A card closed while its job is followed takes the watch with it: the job's later failure
-    // reaches no one and opens no box.
-    void closingTheCardEndsTheWatch() {
-        QVERIFY(startCups());
-        QVERIFY(addQueue("kokoro-wait:/60"));
-        auto* card = new kokoro::ui::IdCardWindow;
-        card->show();
-        QVERIFY(QTest::qWaitForWindowExposed(card));
-        whenModalOpens([](QWidget* question) { QTest::keyClick(question, Qt::Key_Return); });
-        card->printCard();
-        QTRY_VERIFY_WITH_TIMEOUT(child<QPushButton>(card, "印刷")->isVisible(), 30000);
-        QPointer<kokoro::ui::IdCardWindow> closed(card);
-        card->close();
-        QTRY_VERIFY(!closed);
-        QVERIFY(cups_->command("cupsdisable", {"-r", "紙づまり", Queue}));
-        // Long enough for the watch, had it gone on, to see the stopped queue twice.
-        QTest::qWait(1500);
-        QVERIFY(!QApplication::activeModalWidget());
     }
 
     // The system's libcups, as the prints open it, has every call that printing makes.
