@@ -1,8 +1,9 @@
 // The random source: a Mersenne Twister cut to 24-bit single-precision numbers.
 #include "random_source.h"
 
+#include "float_chars.h"
+
 #include <cfenv>
-#include <charconv>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -20,8 +21,8 @@ constexpr double CodeNumberScale = 100.0;
 float drawUnitNumber(RandomSource& source) {
     const float number = source.next();
     if (!std::isfinite(number) || number < 0.0f || number >= 1.0f) {
-        char digits[64];
-        const auto end = std::to_chars(digits, digits + sizeof digits, number).ptr;
+        char digits[FloatCharsCapacity];
+        char* end = ShortestChars(digits, digits + sizeof digits, number);
         throw ArithmeticError("The random source gave " + std::string(digits, end) +
                               ", which is not a number at least 0 and below 1");
     }

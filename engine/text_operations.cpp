@@ -1,8 +1,9 @@
 // FirstTwo and SignedNumberText.
 #include "text_operations.h"
 
+#include "float_chars.h"
+
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 
 namespace kokoro {
@@ -46,10 +47,8 @@ std::u16string_view SignedNumberText(float number, SignedNumberBuffer& buffer) {
     if (std::isinf(number)) {
         return copyInto(u"inf", buffer, 1);
     }
-    char digits[buffer.size() - 1];
-    const auto end =
-        std::to_chars(digits, digits + sizeof digits, std::fabs(number), std::chars_format::fixed)
-            .ptr;
+    char digits[FloatCharsCapacity];
+    char* end = ShortestFixedChars(digits, digits + sizeof digits, std::fabs(number));
     std::copy(digits, end, buffer.begin() + 1);
     return {buffer.data(), 1 + static_cast<std::size_t>(end - digits)};
 }

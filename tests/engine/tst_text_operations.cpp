@@ -3,9 +3,9 @@
 
 #include <QTest>
 
-#include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <limits>
 
 using namespace kokoro;
@@ -97,11 +97,10 @@ void TextOperationsTest::signedNumberTextReadsBackEveryCodeNumber() {
         QCOMPARE(text.front(), u' ');
         const std::string digits(text.begin() + 1, text.end());
         QVERIFY2(digits.find_first_not_of("0123456789.") == std::string::npos, digits.c_str());
-        float readBack = -1.0f;
-        const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(),
-                                                  readBack, std::chars_format::fixed);
-        QVERIFY(error == std::errc());
-        QCOMPARE(end, digits.data() + digits.size());
+        // strtof, not std::from_chars, which the browser build's standard library lacks for floats.
+        char* end = nullptr;
+        const float readBack = std::strtof(digits.c_str(), &end);
+        QCOMPARE(static_cast<const char*>(end), digits.c_str() + digits.size());
         QCOMPARE(readBack, number);
         QVERIFY2(readBack < 100.0f, digits.c_str());
     }
