@@ -3,7 +3,6 @@
 
 #include "float_chars.h"
 
-#include <cfenv>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -54,23 +53,6 @@ float RandomSource::next() {
     // The top 24 bits fill a float's mantissa exactly, so the result is never 1.
     const auto bits = generator_() >> (32 - FloatMantissaBits);
     return std::ldexp(static_cast<float>(bits), -FloatMantissaBits);
-}
-
-double CheckedProduct(double multiplicand, double multiplier) {
-    // The volatile operands keep the multiplication between the clearing and the
-    // testing of the status flags.
-    volatile double left = multiplicand;
-    volatile double right = multiplier;
-    // Clearing the flags costs far more than testing them, and they are rarely set.
-    constexpr int Faults = FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW;
-    if (std::fetestexcept(Faults)) {
-        std::feclearexcept(Faults);
-    }
-    volatile double product = left * right;
-    if (std::fetestexcept(Faults)) {
-        throw ArithmeticError("The arithmetic of a random draw overflowed or gave no number");
-    }
-    return product;
 }
 
 int DrawSlot(RandomSource& source) {

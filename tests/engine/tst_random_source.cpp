@@ -34,7 +34,10 @@ private slots:
 
     void checkedProduct_data();
     void checkedProduct();
+#ifdef KOKORO_HAVE_FLOAT_STATUS_FLAGS
+    // Where the floating point keeps status flags, flags raised before do not count.
     void checkedProductIgnoresEarlierFlags();
+#endif
 };
 
 namespace {
@@ -215,10 +218,12 @@ void RandomSourceTest::checkedProduct() {
     }
 }
 
+#ifdef KOKORO_HAVE_FLOAT_STATUS_FLAGS
 void RandomSourceTest::checkedProductIgnoresEarlierFlags() {
     std::feraiseexcept(FE_OVERFLOW | FE_INVALID | FE_DIVBYZERO);
     QCOMPARE(CheckedProduct(0.5, 15.0), 7.5);
 }
+#endif
 
 QTEST_GUILESS_MAIN(RandomSourceTest)
 #include "tst_random_source.moc"
