@@ -31,3 +31,17 @@ elif [ "$cores" -ge 8 ]; then
 else
     echo "test: skipped the Windows job: no MinGW Qt is cached and building one on $cores cores (fewer than 8) could pass CI's 90 minutes"
 fi
+
+# The browser build: the engine's tests under node and the page end to end in headless
+# Chromium. Its WebAssembly Qt takes about 8 minutes to build on 8 cores, and could pass CI's
+# 90 minutes on two: the job runs when that Qt is already cached or the machine is big enough.
+web_cores=$(nproc)
+if bash scripts/web.sh cached; then
+    echo "test: the WebAssembly Qt is cached; running the web job"
+    bash scripts/web.sh test
+elif [ "$web_cores" -ge 8 ]; then
+    echo "test: no WebAssembly Qt is cached; building it on $web_cores cores"
+    bash scripts/web.sh test
+else
+    echo "test: skipped the web job: no WebAssembly Qt is cached and building one on $web_cores cores (fewer than 8) could pass CI's 90 minutes"
+fi

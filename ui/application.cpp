@@ -8,6 +8,7 @@
 #include "guarded.h"
 #include "line_edit_accessible.h"
 #include "pictures.h"
+#include "platform_start.h"
 #include "text_fitting.h"
 
 #include <QIcon>
@@ -25,6 +26,7 @@ Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
     setOrganizationName(QStringLiteral("kokoromitoosu"));
     setDesktopFileName(QStringLiteral(KOKORO_APP_ID));
     setWindowIcon(programIcon());
+    preparePlatform();
     setUpApplication();
 }
 
