@@ -121,7 +121,7 @@ build_qt() {
 # the browser build.
 host_build=$source_dir/build-web-host
 build_host_tools() {
-    cmake -S . -B "$host_build" -DBUILD_TESTING=OFF >/dev/null
+    cmake -S . -B "$host_build" -DBUILD_TESTING=ON >/dev/null
     cmake --build "$host_build" --target kokoro-imageconvert -j"$jobs"
 }
 
@@ -169,11 +169,20 @@ install_test_client() {
     (cd tests/web && npm ci --no-audit --no-fund --ignore-scripts >/dev/null)
 }
 
+# The desktop program's pictures of its windows, on Qt's offscreen platform with the page's
+# fonts, for the page's test to compare with.
+desktop_pictures() {
+    cmake --build "$host_build" --target kokoro_window_pictures -j"$jobs" >/dev/null
+    QT_QPA_PLATFORM=offscreen "$host_build/bin/kokoro_window_pictures" "$site/fonts" \
+        "$build/desktop-pictures" 2>/dev/null
+}
+
 test_program() {
     local status=0
     ctest --test-dir "$build" --output-on-failure -j4 || status=$?
     install_test_client
-    (cd tests/web && KOKORO_WEB_SITE="$site" KOKORO_DESKTOP_BUILD="${KOKORO_DESKTOP_BUILD:-}" \
+    desktop_pictures
+    (cd tests/web && KOKORO_WEB_SITE="$site" KOKORO_DESKTOP_PICTURES="$build/desktop-pictures" \
         node --test --test-concurrency=1 page.test.js) || status=$?
     return "$status"
 }

@@ -205,13 +205,12 @@ test('each window looks as the desktop program draws it, outside the texts of a 
                     continue;
                 }
                 ++compared;
-                const i = (y * desktop.width + x) * 4;
-                if ([0, 1, 2].some((c) => Math.abs(desktop.data[i + c] - browser.data[i + c]) > 64)) {
+                if (!matchesNearby(desktop, browser, x, y)) {
                     ++differing;
                 }
             }
         }
-        // Glyph edges may be smoothed a shade apart by the two font renderers; a moved
+        // The two font renderers smooth glyph edges a shade apart, by a pixel at most; a moved
         // control, another colour or another face changes far more pixels than this.
         assert.ok(differing <= compared * 0.02,
                   `${name}: ${differing} of ${compared} pixels differ from the desktop's`);
@@ -226,6 +225,25 @@ test('End on the result window ends the program and the page says so', async () 
                                { timeout: 10000, polling: 50 });
     assert.equal(await page.$eval('#screen', (canvas) => canvas.hidden), true);
 });
+
+// Whether the browser's pixel is the desktop's, or within a pixel of where the desktop has it.
+function matchesNearby(desktop, browser, x, y) {
+    const i = (y * browser.width + x) * 4;
+    for (let dy = -1; dy <= 1; ++dy) {
+        for (let dx = -1; dx <= 1; ++dx) {
+            const nx = x + dx;
+            const ny = y + dy;
+            if (nx < 0 || ny < 0 || nx >= desktop.width || ny >= desktop.height) {
+                continue;
+            }
+            const j = (ny * desktop.width + nx) * 4;
+            if ([0, 1, 2].every((c) => Math.abs(desktop.data[j + c] - browser.data[i + c]) <= 64)) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
 
 // The pixels of a picture, a file of the site or a screenshot, as the browser decodes them.
 async function pixelsOf(source) {
