@@ -140,8 +140,8 @@ build_program() {
 font_file() { find /usr/share/fonts/opentype /usr/share/fonts/truetype -name "$1" | head -n1; }
 
 # The canvas holds the three windows as the browser places them.
-screen_width=960
-screen_height=640
+screen_width=900
+screen_height=440
 
 # The folder a web host serves: the page, the program, Qt's loader, the fonts, the portraits.
 package_program() {

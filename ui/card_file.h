@@ -3,6 +3,7 @@
 
 #include "outcome.h"
 
+#include <QByteArray>
 #include <QString>
 
 #include <optional>
@@ -25,9 +26,14 @@ inline constexpr const char* PdfFilter = "PDF 文書 (*.pdf)";
 // A PNG of the card has this resolution, which it records as its own.
 inline constexpr int PngDotsPerInch = 300;
 
+// The card window, without the control leftOut, as the bytes of a file of that format: the PNG
+// at 300 dpi, the PDF on a page of the card's size; none when it could not be made whole.
+std::optional<QByteArray> cardFileBytes(QWidget* card, const QWidget* leftOut, CardFileFormat);
+
 // Draws the card window, without the control leftOut, into the file of the target: the PNG at
 // 300 dpi, the PDF on a page of the card's size. An existing file is replaced only by a
-// complete new one; a failed save leaves it, and the folder, as they were.
+// complete new one; a failed save leaves it, and the folder, as they were. In the browser the
+// file is handed to the browser under the target's file name.
 Outcome saveCardFile(QWidget* card, const QWidget* leftOut, const CardFileTarget&);
 
 // The file that the save dialog offers first: a name made of the code name, in the user's
@@ -41,7 +47,8 @@ QString safeFileName(const QString& text);
 // added.
 CardFileTarget cardFileTarget(const QString& chosenPath, const QString& chosenFilter);
 
-// Asks in a file dialog where to save the card; none when the user cancels.
+// Asks in a file dialog where to save the card (in the browser, which of the two formats);
+// none when the user cancels.
 std::optional<CardFileTarget> askCardFileTarget(QWidget* parent, const QString& suggestedPath);
 
 } // namespace kokoro::ui

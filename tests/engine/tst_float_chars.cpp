@@ -74,7 +74,10 @@ class FloatCharsTest : public QObject {
 private slots:
     void bothForms_data();
     void bothForms();
+#ifdef KOKORO_HAVE_FLOAT_TO_CHARS
+    // Where the standard library writes floats itself, the C library's way writes the same.
     void manyDrawsAsTheStandardLibrary();
+#endif
     void manyDrawsAsTheNativeBuild();
 };
 
@@ -134,8 +137,8 @@ void FloatCharsTest::bothForms() {
     QCOMPARE(QString::fromStdString(written(ShortestChars, number)), shortest);
 }
 
-void FloatCharsTest::manyDrawsAsTheStandardLibrary() {
 #ifdef KOKORO_HAVE_FLOAT_TO_CHARS
+void FloatCharsTest::manyDrawsAsTheStandardLibrary() {
     const auto fixed = [](char* first, char* last, float number) {
         return std::to_chars(first, last, number, std::chars_format::fixed).ptr;
     };
@@ -147,10 +150,8 @@ void FloatCharsTest::manyDrawsAsTheStandardLibrary() {
         QVERIFY2(written(PortableShortestFixedChars, number) == written(fixed, number), shown);
         QVERIFY2(written(PortableShortestChars, number) == written(shortest, number), shown);
     }
-#else
-    QSKIP("this standard library has no float std::to_chars to compare with");
-#endif
 }
+#endif
 
 // What the native build's std::to_chars writes for manyDraws(), as a digest: the browser
 // build's C library must write the very same.

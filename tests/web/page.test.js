@@ -139,6 +139,10 @@ test('Tab and Space issue a 367×122 card with the portrait of the gender', asyn
     assert.deepEqual(size(card), [367, 122]);
     await settle();
     browserPictures.card = await screenshotOf(card);
+    // The README's picture of the three windows in the page.
+    if (process.env.KOKORO_WEB_SCREENSHOT) {
+        await (await page.$('#screen')).screenshot({ path: process.env.KOKORO_WEB_SCREENSHOT });
+    }
 
     // The portrait's picture box lies 8 by 16 pixels into the card, inside a 2-pixel edge.
     const portrait = await pixelsOf('男.bmp');

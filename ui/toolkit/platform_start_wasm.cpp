@@ -132,7 +132,7 @@ protected:
     }
 
 private:
-    static constexpr QPoint Places[] = {{16, 16}, {400, 16}, {400, 270}};
+    static constexpr QPoint Places[] = {{16, 40}, {400, 40}, {400, 290}};
     QHash<QString, QPoint> places_;
 };
 
