@@ -187,6 +187,31 @@ test('印刷 and OK hand the browser a one-page PDF of the black card at its tru
     assert.ok(dark > pixels.length * 0.6, 'the printed card is not black');
 });
 
+test('画像として保存… on the card hands the browser its PNG', async () => {
+    const before = new Set(fs.readdirSync(downloads));
+    const card = await windowNamed('IDカード');
+    const canvas = await (await page.$('#screen')).boundingBox();
+    // While the menu and the question wait the program answers the page no questions.
+    await page.mouse.click(canvas.x + card.client.x + card.client.width / 2,
+                           canvas.y + card.client.y + card.client.height / 2, { button: 'right' });
+    await new Promise((done) => setTimeout(done, 1000));
+    await page.keyboard.press('ArrowDown');
+    await page.keyboard.press('Enter');
+    await new Promise((done) => setTimeout(done, 1000));
+    await page.keyboard.press('Enter');
+    let png;
+    for (let tries = 0; tries < 200 && !png; ++tries) {
+        await new Promise((done) => setTimeout(done, 50));
+        png = fs.readdirSync(downloads).find((name) => !before.has(name) &&
+                                                      name.endsWith('.png'));
+    }
+    assert.ok(png, 'no PNG was handed to the browser');
+    const picture = await pixelsOf(fs.readFileSync(path.join(downloads, png)));
+    // The card at 300 dpi: 367 × 122 pixels of 96 dpi.
+    assert.deepEqual([picture.width, picture.height],
+                     [Math.round(367 * 300 / 96), Math.round(122 * 300 / 96)]);
+});
+
 test('each window looks as the desktop program draws it, outside the texts of a diagnosis',
      { skip: !desktopPictures && 'no desktop pictures given (KOKORO_DESKTOP_PICTURES)' },
      async () => {
