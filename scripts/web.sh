@@ -15,6 +15,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 source_dir=$PWD
 stage=${1:-all}
+source scripts/packages.sh
 # shellcheck source=debian-qt-source.sh
 source scripts/debian-qt-source.sh
 
@@ -29,11 +30,6 @@ site=$build/$name
 
 say() { echo "web: $*"; }
 
-as_root() {
-    if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
-}
-apt_wait=(-o DPkg::Lock::Timeout=900)
-
 install_packages() {
     bash scripts/setup.sh
     local packages=(
@@ -46,18 +42,7 @@ install_packages() {
     )
     # node's package manager fetches the browser driver; a node from outside Debian brings its own.
     command -v npm >/dev/null || packages+=(npm)
-    local missing=() p
-    for p in "${packages[@]}"; do
-        if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
-            missing+=("$p")
-        fi
-    done
-    if [ ${#missing[@]} -gt 0 ]; then
-        say "installing ${missing[*]}"
-        as_root apt-get "${apt_wait[@]}" update
-        as_root env DEBIAN_FRONTEND=noninteractive apt-get "${apt_wait[@]}" install -y \
-            --no-install-recommends "${missing[@]}"
-    fi
+    install_missing_packages web "${packages[@]}"
 }
 
 # Qt finds emscripten through an emsdk's layout; Debian's emscripten is laid out as one.
