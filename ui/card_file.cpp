@@ -37,7 +37,7 @@ std::optional<QByteArray> pngBytes(QWidget* card, const QWidget* leftOut) {
 std::optional<QByteArray> pdfBytes(QWidget* card, const QWidget* leftOut) {
     kokoro::platform::Document document = windowDocument(card, leftOut);
     // The page is the card: the sliver that rounding leaves at an edge is the card's colour.
-    document.draw = [card, leftOut, drawCard = std::move(document.draw)](QPainter& painter) {
+    document.draw = [card, drawCard = std::move(document.draw)](QPainter& painter) {
         const QPaintDevice* page = painter.device();
         painter.fillRect(QRect(0, 0, page->width(), page->height()), windowBackground(card));
         return drawCard(painter);
