@@ -28,15 +28,9 @@ mingw_runtime_dirs=("/usr/lib/gcc/$triple/12-posix" "/usr/$triple/lib")
 say() { echo "windows: $*"; }
 source scripts/packages.sh
 
-as_root() {
-    if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
-}
-# Another install on the same machine may hold the package lock: wait for it.
-apt_wait=(-o DPkg::Lock::Timeout=900)
-
-# The host Qt's Debian version; the MinGW Qt is built from the source of exactly this version.
-host_qt_version() { dpkg-query -W -f='${Version}' qt6-base-dev 2>/dev/null || true; }
-upstream_version() { local v=${1#*:}; v=${v%%+*}; echo "${v%%-*}"; }
+# The host Qt's version, and its source: the MinGW Qt is built from exactly that version.
+# shellcheck source=debian-qt-source.sh
+source scripts/debian-qt-source.sh
 
 install_packages() {
     bash scripts/setup.sh
@@ -51,26 +45,6 @@ install_packages() {
         wine64 xclip
     )
     install_missing_packages windows "${packages[@]}"
-}
-
-# A deb-src twin of each Debian entry, so that apt-get source finds Debian's Qt. Idempotent.
-enable_debian_sources() {
-    if apt-get source --print-uris qt6-base="$(host_qt_version)" >/dev/null 2>&1; then
-        return
-    fi
-    local list=/etc/apt/sources.list.d/debian.sources
-    local twin=/etc/apt/sources.list.d/kokoromitoosu-debian-src.sources
-    if [ -f "$list" ]; then
-        sed 's/^Types:.*/Types: deb-src/' "$list" | as_root tee "$twin" >/dev/null
-    elif [ -f /etc/apt/sources.list ]; then
-        sed -n 's/^deb \(.*\)/deb-src \1/p' /etc/apt/sources.list |
-            as_root tee /etc/apt/sources.list.d/kokoromitoosu-debian-src.list >/dev/null
-    else
-        say "no Debian package entry to add a deb-src twin to" >&2
-        exit 1
-    fi
-    say "added the source entries of the Debian archive"
-    as_root apt-get "${apt_wait[@]}" update
 }
 
 # The MinGW Qt's folder is named by the host Qt's upstream version, and records its Debian one.
@@ -93,16 +67,13 @@ build_qt() {
         say "MinGW Qt $(cat "$qt_stamp") is cached in $qt_prefix"
         return
     fi
-    enable_debian_sources
-    local version work
+    local version work qt_source
     version=$(host_qt_version)
     work=$cache_root/qt6-mingw-work
     say "building MinGW Qt $version into $qt_prefix (once; about 10 minutes on 12 cores)"
     rm -rf "$work" "$qt_prefix"
     mkdir -p "$work" "$qt_prefix"
-    (cd "$work" && apt-get source --only-source qt6-base="$version" >apt-source.log)
-    local qt_source
-    qt_source=$(find "$work" -mindepth 1 -maxdepth 1 -type d -name 'qt6-base-*' | head -n1)
+    qt_source=$(fetch_qt_source "$work")
     # Qt's toolchain file loads the one Qt was built with: keep that copy beside Qt.
     cp packaging/windows/mingw-w64-x86_64.cmake "$qt_prefix/mingw-w64-x86_64.cmake"
     # Debian's source leaves out wintab.h, hence no tablet events; the Windows platform plugin
