@@ -1,5 +1,6 @@
 # Fetches Debian's own qtbase source, of exactly the host Qt's version, for the cross builds of
-# Qt (sourced by the scripts that build one).
+# Qt, and names their cache (sourced by the scripts that build one, which set $cache_root and
+# $qt_kind).
 
 # The host Qt's Debian version and its upstream part (6.4.2 of 6.4.2+dfsg-10).
 host_qt_version() { dpkg-query -W -f='${Version}' qt6-base-dev 2>/dev/null || true; }
@@ -35,4 +36,20 @@ fetch_qt_source() {
     enable_debian_sources >&2
     (cd "$work" && apt-get source --only-source qt6-base="$(host_qt_version)" >apt-source.log)
     find "$work" -mindepth 1 -maxdepth 1 -type d -name 'qt6-base-*' | head -n1
+}
+
+# A cross-built Qt's folder is named by the host Qt's upstream version, and records its Debian
+# one: $qt_prefix and $qt_stamp.
+qt_prefix=""
+qt_stamp=""
+name_qt_folder() {
+    qt_prefix=$cache_root/qt6-$qt_kind-$(upstream_version "$(host_qt_version)")
+    qt_stamp=$qt_prefix/kokoromitoosu-host-qt-version
+}
+
+# Whether that Qt is built for exactly the host Qt's Debian version.
+qt_is_cached() {
+    name_qt_folder
+    [ -n "$(host_qt_version)" ] && [ -f "$qt_stamp" ] &&
+        [ "$(cat "$qt_stamp")" = "$(host_qt_version)" ]
 }

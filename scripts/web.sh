@@ -18,6 +18,8 @@ stage=${1:-all}
 source scripts/packages.sh
 # shellcheck source=debian-qt-source.sh
 source scripts/debian-qt-source.sh
+# Its cached build is $cache_root/qt6-wasm-<upstream version>.
+qt_kind=wasm
 
 jobs=${KOKORO_WEB_JOBS:-8}
 # HOME may be unset in a bare environment; the user's home folder is then asked of the system.
@@ -54,19 +56,6 @@ use_debian_emscripten() {
     export EMSDK=$emsdk
     # emscripten's own node modules (acorn) are Debian's, which a node from elsewhere misses.
     export NODE_PATH=/usr/share/nodejs
-}
-
-qt_prefix=""
-qt_stamp=""
-name_qt_folder() {
-    qt_prefix=$cache_root/qt6-wasm-$(upstream_version "$(host_qt_version)")
-    qt_stamp=$qt_prefix/kokoromitoosu-host-qt-version
-}
-
-qt_is_cached() {
-    name_qt_folder
-    [ -n "$(host_qt_version)" ] && [ -f "$qt_stamp" ] &&
-        [ "$(cat "$qt_stamp")" = "$(host_qt_version)" ]
 }
 
 # Qt 6 for WebAssembly from Debian's qtbase source, with the host Qt's moc, rcc and uic: one

@@ -31,6 +31,8 @@ source scripts/packages.sh
 # The host Qt's version, and its source: the MinGW Qt is built from exactly that version.
 # shellcheck source=debian-qt-source.sh
 source scripts/debian-qt-source.sh
+# Its cached build is $cache_root/qt6-mingw-<upstream version>.
+qt_kind=mingw
 
 install_packages() {
     bash scripts/setup.sh
@@ -45,20 +47,6 @@ install_packages() {
         wine64 xclip
     )
     install_missing_packages windows "${packages[@]}"
-}
-
-# The MinGW Qt's folder is named by the host Qt's upstream version, and records its Debian one.
-qt_prefix=""
-qt_stamp=""
-name_qt_folder() {
-    qt_prefix=$cache_root/qt6-mingw-$(upstream_version "$(host_qt_version)")
-    qt_stamp=$qt_prefix/kokoromitoosu-host-qt-version
-}
-
-qt_is_cached() {
-    name_qt_folder
-    [ -n "$(host_qt_version)" ] && [ -f "$qt_stamp" ] &&
-        [ "$(cat "$qt_stamp")" = "$(host_qt_version)" ]
 }
 
 # Qt 6 for MinGW from Debian's qtbase source, with the host Qt's moc, rcc and uic.
