@@ -18,30 +18,24 @@ cmake --build --preset sanitize -j"$(nproc)"
 ctest --preset sanitize -j"$(nproc)"
 bash scripts/lint.sh build
 
-# The Windows build and its tests under Wine. The MinGW Qt takes about 10 minutes to build on
-# 12 cores, and could pass CI's 90 minutes on two: the job runs when Qt is already cached or
-# the machine is big enough.
-cores=$(nproc)
-if bash scripts/windows.sh cached; then
-    echo "test: the MinGW Qt is cached; running the Windows job"
-    bash scripts/windows.sh test
-elif [ "$cores" -ge 8 ]; then
-    echo "test: no MinGW Qt is cached; building it on $cores cores"
-    bash scripts/windows.sh test
-else
-    echo "test: skipped the Windows job: no MinGW Qt is cached and building one on $cores cores (fewer than 8) could pass CI's 90 minutes"
-fi
-
-# The browser build: the engine's tests under node and the page end to end in headless
-# Chromium. Its WebAssembly Qt takes about 8 minutes to build on 8 cores, and could pass CI's
-# 90 minutes on two: the job runs when that Qt is already cached or the machine is big enough.
-web_cores=$(nproc)
-if bash scripts/web.sh cached; then
-    echo "test: the WebAssembly Qt is cached; running the web job"
-    bash scripts/web.sh test
-elif [ "$web_cores" -ge 8 ]; then
-    echo "test: no WebAssembly Qt is cached; building it on $web_cores cores"
-    bash scripts/web.sh test
-else
-    echo "test: skipped the web job: no WebAssembly Qt is cached and building one on $web_cores cores (fewer than 8) could pass CI's 90 minutes"
-fi
+# The jobs that cross-build Qt from Debian's source once and cache it: the Windows build with
+# its tests under Wine (the MinGW Qt takes about 10 minutes on 12 cores) and the browser build
+# with the engine's tests under node and the page end to end in headless Chromium (the
+# WebAssembly Qt about 8 minutes on 8 cores). Either Qt could pass CI's 90 minutes on two
+# cores: a job runs when its Qt is already cached or the machine is big enough.
+#   cross_job SCRIPT JOB QT
+cross_job() {
+    local script=$1 job=$2 qt=$3 cores
+    cores=$(nproc)
+    if bash "$script" cached; then
+        echo "test: the $qt is cached; running the $job job"
+        bash "$script" test
+    elif [ "$cores" -ge 8 ]; then
+        echo "test: no $qt is cached; building it on $cores cores"
+        bash "$script" test
+    else
+        echo "test: skipped the $job job: no $qt is cached and building one on $cores cores (fewer than 8) could pass CI's 90 minutes"
+    fi
+}
+cross_job scripts/windows.sh Windows "MinGW Qt"
+cross_job scripts/web.sh web "WebAssembly Qt"
