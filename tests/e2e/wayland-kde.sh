@@ -19,10 +19,6 @@ export XDG_DATA_DIRS="$work/prefix/share:${XDG_DATA_DIRS:-/usr/local/share:/usr/
 start_wayland_session kwin
 start_wayland_program "$work/prefix/bin/kokoromitoosu"
 
-# Each window's client area in pixels, with the colour of its ground at the bottom corners.
-input=(255,255,192 359 271 "the input window")
-result=(64,0,0 481 195 "the result window")
-card=(0,0,0 367 122 "the ID card")
 input_caption="ココロミトオス( ^ _ ^ ) ( \` _ ' ) ( ; _ ; ) ★彡"
 
 # Runs JavaScript in KWin for each of its windows, as w; report(text) prints a line, which
@@ -129,11 +125,5 @@ find_window "${card[@]}"
 check_in_kwin "IDカード" 367x122 "" "the ID card"
 each_way "${card[@]}"
 click_at $((left + ${card[1]} - 17)) "$(title_y)" # KWin's close button
-find_window "${result[@]}"
-[ "$left $top" = "${result_at[*]}" ] || fail "the result window moved once the card closed"
-click_at $((left + 240)) $((top + 184)) # End
-wait_for_exit 10
-[ "$status" -eq 0 ] || fail "the program ended with status $status"
-grep -q "fatal error" "$work/program.log" && fail "the Wayland connection failed"
-[ "$(count_requests set_maximized)" -eq 0 ] || fail "the program asked to be maximized"
+end_from_result_window
 say "the program ended with status 0"

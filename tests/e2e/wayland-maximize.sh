@@ -11,10 +11,6 @@ program=$1
 start_wayland_session weston
 start_wayland_program "$program"
 
-# Each window's client area in pixels, with the colour of its ground at the bottom corners.
-input=(255,255,192 359 271 "the input window")
-result=(64,0,0 481 195 "the result window")
-card=(0,0,0 367 122 "the ID card")
 
 maximize_by_keys super+shift+m "${input[@]}"
 # A drag on the frame's right edge: the compositor resizes, the window keeps its size.
@@ -36,11 +32,5 @@ click_at $((left + 48)) $((top + 12)) # カード発行
 click_where_maximize_was "${card[@]}"
 maximize_by_keys super+shift+m "${card[@]}"
 press_title_button 17 "${card[1]}"
-find_window "${result[@]}"
-[ "$left $top" = "${result_at[*]}" ] || fail "the result window moved once the card closed"
-click_at $((left + 240)) $((top + 184)) # End
-wait_for_exit 10
-[ "$status" -eq 0 ] || fail "the program ended with status $status"
-grep -q "fatal error" "$work/program.log" && fail "the Wayland connection failed"
-[ "$(count_requests set_maximized)" -eq 0 ] || fail "a title bar asked to be maximized"
+end_from_result_window
 say "the program ended with status 0"

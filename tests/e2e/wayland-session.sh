@@ -22,6 +22,9 @@
 # maximize_by_keys KEYS RGB W H WHAT  activates the window by its caption, maximizes it by
 #                          the compositor's keys and checks that it asks to be restored and
 #                          is found at its place and size again
+# end_from_result_window   once the card is closed: the result window at $result_at, End,
+#                          status 0, and no request to be maximized
+# $input $result $card     each window's ground colour, client size and name, for find_window
 
 e2e_dir=$(dirname "${BASH_SOURCE[0]}")
 
@@ -198,4 +201,21 @@ maximize_by_keys() {
 click_where_maximize_was() {
     find_window "$@"
     press_title_button 40 "$2"
+}
+
+# Each window's client area in pixels, with the colour of its ground at the bottom corners.
+input=(255,255,192 359 271 "the input window")
+result=(64,0,0 481 195 "the result window")
+card=(0,0,0 367 122 "the ID card")
+
+# Once the card is closed: the result window is where it was ($result_at), its End ends the
+# program with status 0, the Wayland connection held, and no window asked to be maximized.
+end_from_result_window() {
+    find_window "${result[@]}"
+    [ "$left $top" = "${result_at[*]}" ] || fail "the result window moved once the card closed"
+    click_at $((left + 240)) $((top + 184)) # End
+    wait_for_exit 10
+    [ "$status" -eq 0 ] || fail "the program ended with status $status"
+    grep -q "fatal error" "$work/program.log" && fail "the Wayland connection failed"
+    [ "$(count_requests set_maximized)" -eq 0 ] || fail "a window asked to be maximized"
 }
