@@ -74,6 +74,7 @@ void setUpApplication() {
     QFont::insertSubstitutions(QString::fromUtf8(Gothic),
                                {"MS PGothic", "IPAPGothic", "Yu Gothic", "Meiryo", "MS Gothic",
                                 "IPAGothic", "Noto Sans CJK JP", "VL PGothic"});
+    chooseInstalledFamilies({QString::fromUtf8(Mincho), QString::fromUtf8(Gothic)});
     // The design's fonts and the IPA P fonts share the proportional kana the windows were
     // sized for: texts in them are never condensed to fit.
     setDesignedFaces({QString::fromUtf8(Mincho), QString::fromUtf8(Gothic),
@@ -82,7 +83,7 @@ void setUpApplication() {
 
     // Fusion paints a button in its palette colour, which the graphical buttons need.
     QApplication::setStyle(new GroupBoxStyle);
-    QApplication::setFont(QFont(QString::fromUtf8(Gothic), 9));
+    QApplication::setFont(QFont(installedFamily(QString::fromUtf8(Gothic)), 9));
 
     // Before any line edit is read by a screen reader, which keeps the first reading it gets.
     installLineEditAccessible();

@@ -1,4 +1,5 @@
 // Tests of the ID card window: its controls, its lines, the portraits and printing.
+#include "fonts.h"
 #include "id_card_window.h"
 #include "print_messages.h"
 #include "printer_page.h"
@@ -297,7 +298,8 @@ private slots:
         QVERIFY(found);
         QTEST(found->text(), "text");
         QTEST(found->geometry(), "geometry");
-        QCOMPARE(found->font().family(), QStringLiteral("ＭＳ Ｐ明朝"));
+        QCOMPARE(found->font().family(),
+                 kokoro::ui::installedFamily(QStringLiteral("ＭＳ Ｐ明朝")));
         QTEST(found->font().pointSizeF(), "points");
         QTEST(found->font().bold(), "bold");
         QTEST(found->palette().color(QPalette::WindowText), "colour");

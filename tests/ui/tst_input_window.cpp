@@ -1,4 +1,5 @@
 // Tests of the input window: its controls against the design, its keys and the profile it reads.
+#include "fonts.h"
 #include "input_window.h"
 #include "program_driver.h"
 #include "window_test_support.h"
@@ -101,8 +102,8 @@ private slots:
         QTest::addColumn<bool>("centred");
         QTest::addColumn<QColor>("colour");
         const QColor platform = QApplication::palette().color(QPalette::WindowText);
-        const QString mincho = QStringLiteral("ＭＳ Ｐ明朝");
-        const QString gothic = QStringLiteral("ＭＳ Ｐゴシック");
+        const QString mincho = kokoro::ui::installedFamily(QStringLiteral("ＭＳ Ｐ明朝"));
+        const QString gothic = kokoro::ui::installedFamily(QStringLiteral("ＭＳ Ｐゴシック"));
         QTest::newRow("Label2") << "Label2"
                                 << "あなたの名：" << pixelsOf(120, 1800, 1335, 255) << gothic
                                 << 12.0 << false << platform;
@@ -147,7 +148,8 @@ private slots:
         QCOMPARE(title->height(), 49);
         QTRY_COMPARE(title->width(), window_->frameGeometry().width());
         QVERIFY(title->width() > window_->width());
-        QCOMPARE(title->font().family(), QStringLiteral("ＭＳ Ｐ明朝"));
+        QCOMPARE(title->font().family(),
+                 kokoro::ui::installedFamily(QStringLiteral("ＭＳ Ｐ明朝")));
         QCOMPARE(title->font().pointSizeF(), 36.0);
         QVERIFY(title->font().bold());
         QVERIFY(title->alignment().testFlag(Qt::AlignHCenter));
@@ -175,7 +177,8 @@ private slots:
         QCOMPARE(button->text(), name);
         QTEST(button->geometry(), "geometry");
         QTEST(button->palette().color(QPalette::Button), "background");
-        QCOMPARE(button->font().family(), QStringLiteral("ＭＳ Ｐ明朝"));
+        QCOMPARE(button->font().family(),
+                 kokoro::ui::installedFamily(QStringLiteral("ＭＳ Ｐ明朝")));
         QCOMPARE(button->font().pointSizeF(), 18.0);
         QVERIFY(button->font().bold());
     }
@@ -195,7 +198,8 @@ private slots:
         QVERIFY(box);
         QTEST(box->text(), "text");
         QTEST(box->geometry(), "geometry");
-        QCOMPARE(box->font().family(), QStringLiteral("ＭＳ Ｐゴシック"));
+        QCOMPARE(box->font().family(),
+                 kokoro::ui::installedFamily(QStringLiteral("ＭＳ Ｐゴシック")));
         QCOMPARE(box->font().pointSizeF(), 12.0);
         QVERIFY(!box->font().bold());
         QCOMPARE(box->maxLength(), std::numeric_limits<int>::max());
@@ -231,7 +235,8 @@ private slots:
         // The font changed while the box still held its short text.
         QCOMPARE(watch.lengthAtChange, qsizetype{3});
         QCOMPARE(hints->cursorFlashTime(), 0);
-        QCOMPARE(surname->font().family(), QStringLiteral("ＭＳ Ｐゴシック"));
+        QCOMPARE(surname->font().family(),
+                 kokoro::ui::installedFamily(QStringLiteral("ＭＳ Ｐゴシック")));
         QCOMPARE(surname->font().pointSizeF(), 12.0);
 
         givenName->setFocus();
@@ -354,7 +359,8 @@ private slots:
         QTEST(option->geometry(), "geometry");
         QCOMPARE(option->isChecked(), index == 0);
         if (gothicBold) {
-            QCOMPARE(option->font().family(), QStringLiteral("ＭＳ Ｐゴシック"));
+            QCOMPARE(option->font().family(),
+                     kokoro::ui::installedFamily(QStringLiteral("ＭＳ Ｐゴシック")));
             QCOMPARE(option->font().pointSizeF(), 12.0);
             QVERIFY(option->font().bold());
         }

@@ -1,4 +1,5 @@
 // Tests of the result window: its controls against the design, its texts and its keys.
+#include "fonts.h"
 #include "result_window.h"
 #include "window_test_support.h"
 
@@ -105,7 +106,8 @@ private slots:
         QVERIFY(label);
         QTEST(label->text(), "text");
         QTEST(label->geometry(), "geometry");
-        QCOMPARE(label->font().family(), QStringLiteral("ＭＳ Ｐ明朝"));
+        QCOMPARE(label->font().family(),
+                 kokoro::ui::installedFamily(QStringLiteral("ＭＳ Ｐ明朝")));
         QTEST(label->font().pointSizeF(), "points");
         QVERIFY(label->font().bold());
         QFETCH(bool, centred);
@@ -124,10 +126,12 @@ private slots:
         QTest::addColumn<bool>("bold");
         QTest::addColumn<QColor>("background");
         QTest::newRow("カード発行") << "カード発行"
-                                    << "IDカード発行" << pixelsOf(0, 0, 1455, 375) << "ＭＳ Ｐ明朝"
+                                    << "IDカード発行" << pixelsOf(0, 0, 1455, 375)
+                                    << kokoro::ui::installedFamily(QStringLiteral("ＭＳ Ｐ明朝"))
                                     << 9.75 << true << QColor(255, 255, 192);
         QTest::newRow("End") << "End" << EndCaption << pixelsOf(120, 2640, 6975, 255)
-                             << "ＭＳ Ｐゴシック" << 6.0 << false << QColor(255, 192, 255);
+                             << kokoro::ui::installedFamily(QStringLiteral("ＭＳ Ｐゴシック"))
+                             << 6.0 << false << QColor(255, 192, 255);
     }
     void buttons() {
         QFETCH(QString, name);
