@@ -26,25 +26,10 @@ std::string environment(const char* name) {
     return value ? std::string(value) : std::string();
 }
 
-// The value after an option such as "-platform" on the command line, which Qt reads too.
-std::string commandLineValue(int argc, char** argv, std::string_view option) {
-    for (int i = 1; i + 1 < argc; ++i) {
-        const std::string_view argument(argv[i]);
-        if (argument == option || (argument.size() == option.size() + 1 && argument[0] == '-' &&
-                                   argument.substr(1) == option)) {
-            return argv[i + 1];
-        }
-    }
-    return {};
-}
-
-// The platforms that Qt tries, in its order: the command line's, else QT_QPA_PLATFORM's list,
-// else Wayland first in a Wayland session, then X.
-std::vector<std::string> platformsToTry(int argc, char** argv) {
-    std::string chosen = commandLineValue(argc, argv, "-platform");
-    if (chosen.empty()) {
-        chosen = environment("QT_QPA_PLATFORM");
-    }
+// The platforms that Qt tries, in its order: QT_QPA_PLATFORM's list, else Wayland first in a
+// Wayland session, then X. (The program's command line takes no Qt options such as -platform.)
+std::vector<std::string> platformsToTry() {
+    const std::string chosen = environment("QT_QPA_PLATFORM");
     if (chosen.empty()) {
         if (environment("XDG_SESSION_TYPE") == "wayland") {
             return {"wayland", "xcb"};
@@ -90,11 +75,8 @@ std::optional<bool> xConnects(const std::string& display) {
     return answer->connected;
 }
 
-std::string xProblem(int argc, char** argv) {
-    std::string display = commandLineValue(argc, argv, "-display");
-    if (display.empty()) {
-        display = environment("DISPLAY");
-    }
+std::string xProblem() {
+    const std::string display = environment("DISPLAY");
     if (display.empty()) {
         return "DISPLAY is not set";
     }
@@ -143,12 +125,12 @@ std::string waylandProblem() {
 
 } // namespace
 
-std::string missingDisplay(int argc, char** argv) {
+std::string missingDisplay() {
     std::string problems;
-    for (const std::string& platform : platformsToTry(argc, argv)) {
+    for (const std::string& platform : platformsToTry()) {
         std::string problem;
         if (platform == "xcb") {
-            problem = xProblem(argc, argv);
+            problem = xProblem();
         } else if (platform.rfind("wayland", 0) == 0) {
             problem = waylandProblem();
         }

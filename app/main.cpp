@@ -21,7 +21,7 @@ int main(int argc, char** argv) {
     }
 #ifdef KOKORO_CHECKS_DISPLAY
     // Without a display Qt would abort with a long message; say it in one line, with the way out.
-    const std::string missing = kokoro::missingDisplay(argc, argv);
+    const std::string missing = kokoro::missingDisplay();
     if (!missing.empty()) {
         kokoro::writeToStderrWithoutWaiting(
             "kokoromitoosu: no display to open its windows on (" + missing +

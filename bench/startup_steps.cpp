@@ -24,7 +24,7 @@ int main(int argc, char** argv) {
     const WallClock::time_point entered = WallClock::now();
     Steps steps;
     beforeMain(entered);
-    const std::string missing = kokoro::missingDisplay(argc, argv);
+    const std::string missing = kokoro::missingDisplay();
     if (!missing.empty()) {
         std::fprintf(stderr, "kokoro_startup_steps: no display (%s)\n", missing.c_str());
         return 2;

@@ -12,12 +12,12 @@ namespace kokoro {
 namespace {
 
 // Indexed by the value of Leaning.
-constexpr std::array<std::u16string_view, 5> kPrefixes{
+constexpr std::array<std::u16string_view, 5> Prefixes{
     u"ダッシュ", u"キラリン", u"ナンデヤ", u"ナキリン", u"キパツン",
 };
 
 // Indexed by the value of Temperament.
-constexpr std::array<std::u16string_view, 5> kSuffixes{
+constexpr std::array<std::u16string_view, 5> Suffixes{
     u"イカール", u"ワハハ", u"シクル", u"ピカピン", u"ドカドン",
 };
 
@@ -34,8 +34,8 @@ std::u16string_view lookUp(const std::array<std::u16string_view, 5>& texts,
 } // namespace
 
 std::u16string codeNameFor(const Profile& profile, float number) {
-    const std::u16string_view prefix = lookUp(kPrefixes, profile.leaning);
-    const std::u16string_view suffix = lookUp(kSuffixes, profile.temperament);
+    const std::u16string_view prefix = lookUp(Prefixes, profile.leaning);
+    const std::u16string_view suffix = lookUp(Suffixes, profile.temperament);
     SignedNumberBuffer numberBuffer;
     const std::u16string_view numberText = SignedNumberText(number, numberBuffer);
 

@@ -11,7 +11,9 @@
 
 namespace kokoro::ui {
 
-static Qt::WindowFlags flagsFor(TitleButtons buttons) {
+namespace {
+
+Qt::WindowFlags flagsFor(TitleButtons buttons) {
     Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                             Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
     if (buttons == TitleButtons::MinimizeAndClose) {
@@ -19,6 +21,8 @@ static Qt::WindowFlags flagsFor(TitleButtons buttons) {
     }
     return flags;
 }
+
+} // namespace
 
 TopLevelWindow::TopLevelWindow(const char* name, const QString& caption, int widthTwips,
                                int heightTwips, QRgb background, TitleButtons buttons)
