@@ -6,7 +6,8 @@
 #
 # Each run starts one program under kokoro_startup_observer, which reports when its window was
 # mapped and when it showed its content, its peak resident memory at that moment, and its
-# resident memory a second later, idle. The two programs take turns, and swap who goes first
+# resident memory a second later, idle (all of it, and its anonymous pages and its pages of
+# mapped files, libraries and fonts, apart). The two programs take turns, and swap who goes first
 # each round, so that other work on the machine falls on both alike. The last frame the observer
 # took of the program is left in build/bench/startup-program.ppm, to check that "drawn" meant
 # the whole window; the libraries each had mapped once idle in build/bench/startup-*-libraries.txt.
@@ -98,7 +99,8 @@ echo "start-up on $DISPLAY (Xvfb + openbox), $runs runs of each, medians;"
 echo "window: client $(field program client | head -n 1), outer $(field program outer | head -n 1)"
 printf '%-28s %10s %10s %8s\n' "" "program" "bare" "ratio"
 for row in "mapped (ms):map_ms" "drawn (ms):drawn_ms" "peak resident, VmHWM (KiB):hwm_kb" \
-    "resident once idle (KiB):idle_rss_kb"; do
+    "resident once idle (KiB):idle_rss_kb" "  of it anonymous (KiB):idle_anon_kb" \
+    "  of it mapped files (KiB):idle_file_kb"; do
     label=${row%%:*}
     name=${row##*:}
     mine=$(field program "$name" | median)

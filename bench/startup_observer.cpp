@@ -8,10 +8,11 @@
 // counts as drawn once at least FRACTION of its pixels (0.5 by default) show its background colour:
 // an X window of Qt has no background of its own, so until the program paints, it shows what lies
 // beneath it. At that moment the observer reads the peak resident memory of the program (VmHWM);
-// then it lets the program idle (1000 ms by default), reads its resident memory (VmRSS) and,
-// with --libraries, writes the shared libraries it has mapped into FILE, one a line; it ends the
-// program and prints one line:
-//   map_ms=… drawn_ms=… hwm_kb=… idle_rss_kb=… client=WxH outer=WxH
+// then it lets the program idle (1000 ms by default), reads its resident memory (VmRSS, and of it
+// the anonymous pages, RssAnon, and the pages of mapped files, RssFile) and, with --libraries,
+// writes the shared libraries it has mapped into FILE, one a line; it ends the program and
+// prints one line:
+//   map_ms=… drawn_ms=… hwm_kb=… idle_rss_kb=… idle_anon_kb=… idle_file_kb=… client=WxH outer=WxH
 #include <xcb/xcb.h>
 
 #include <poll.h>
@@ -374,6 +375,8 @@ int main(int argc, char** argv) {
     // What the program holds once it waits for the user.
     std::this_thread::sleep_for(std::chrono::milliseconds(options.idleMs));
     const long idleKilobytes = statusField(windowProcess, "VmRSS");
+    const long idleAnonymousKilobytes = statusField(windowProcess, "RssAnon");
+    const long idleFileKilobytes = statusField(windowProcess, "RssFile");
     if (!options.librariesPath.empty()) {
         std::ofstream libraries(options.librariesPath);
         for (const std::string& library : mappedLibraries(windowProcess)) {
@@ -385,8 +388,9 @@ int main(int argc, char** argv) {
     if (!options.savePath.empty()) {
         savePortablePixmap(options.savePath, image, width, height);
     }
-    std::printf("map_ms=%.1f drawn_ms=%.1f hwm_kb=%ld idle_rss_kb=%ld client=%dx%d outer=%dx%d\n",
-                mapMs, drawnMs, peakKilobytes, idleKilobytes, width, height, outerWidth,
-                outerHeight);
+    std::printf("map_ms=%.1f drawn_ms=%.1f hwm_kb=%ld idle_rss_kb=%ld idle_anon_kb=%ld "
+                "idle_file_kb=%ld client=%dx%d outer=%dx%d\n",
+                mapMs, drawnMs, peakKilobytes, idleKilobytes, idleAnonymousKilobytes,
+                idleFileKilobytes, width, height, outerWidth, outerHeight);
     return 0;
 }
