@@ -7,6 +7,7 @@
 #include <QImageReader>
 #include <QtEndian>
 
+#include <array>
 #include <cstdlib>
 
 namespace kokoro::platform {
@@ -26,12 +27,14 @@ constexpr quint32 BmpAlphaBitFields = 6;
 // A compressed stream longer than this is not a portrait's, whatever its header claims.
 constexpr qint64 MaxStreamBytes = qint64(256) * 1024 * 1024;
 
-// The header's fields are little-endian, of 16 or 32 bits.
-quint16 word(const QByteArray& bytes, int at) {
-    return qFromLittleEndian<quint16>(bytes.constData() + at);
+// The start of a BMP file: its file header and the first fields of its picture header, which
+// are little-endian, of 16 or 32 bits.
+using BmpHead = std::array<char, static_cast<std::size_t>(BmpHeadSize)>;
+quint16 word(const BmpHead& head, int at) {
+    return qFromLittleEndian<quint16>(head.data() + at);
 }
-quint32 doubleWord(const QByteArray& bytes, int at) {
-    return qFromLittleEndian<quint32>(bytes.constData() + at);
+quint32 doubleWord(const BmpHead& head, int at) {
+    return qFromLittleEndian<quint32>(head.data() + at);
 }
 
 // Walks a run-length stream code by code: whole when it reaches the end-of-bitmap code
@@ -62,8 +65,9 @@ bool runLengthStreamEnds(const QByteArray& stream, bool fourBitPixels) {
 // Qt's BMP reader stops without a word where the data ends early and leaves the rest of the
 // picture blank: true only when the file holds all the data that its header says follows.
 bool bmpDataIsWhole(QFile& file, qint64 fileSize) {
-    const QByteArray head = file.peek(BmpHeadSize);
-    if (head.size() < 26) {
+    BmpHead head{};
+    const qint64 headSize = file.peek(head.data(), BmpHeadSize);
+    if (headSize < 26) {
         return false;
     }
     const qint64 offset = doubleWord(head, 10);
@@ -77,7 +81,7 @@ bool bmpDataIsWhole(QFile& file, qint64 fileSize) {
         height = static_cast<qint16>(word(head, 20));
         bitsPerPixel = word(head, 24);
     } else {
-        if (head.size() < BmpHeadSize) {
+        if (headSize < BmpHeadSize) {
             return false;
         }
         width = static_cast<qint32>(doubleWord(head, 18));
