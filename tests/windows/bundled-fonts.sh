@@ -67,14 +67,7 @@ shoot_input_window() {
     wait_for_window "^ココロミトオス" "the input window ($name)"
     sleep 1
     import -window "$window" "$work/$name.png" || fail "cannot take the input window ($name)"
-    # A window that Wine has just mapped can miss the first keys: Esc again while it runs on.
-    for _ in 1 2 3; do
-        press_in "$window" Escape
-        for _ in $(seq 50); do
-            kill -0 "$program_pid" 2>/dev/null || break 2
-            sleep 0.2
-        done
-    done
+    press_until_gone "$program_pid" "$window" Escape
     wait_for_exit 10
     [ "$status" -eq 0 ] || fail "the program ($name) ended with status $status"
     "$wine_run" --server-kill 2>/dev/null

@@ -121,15 +121,7 @@ case $command_line in
     *'\Programs\Kokoromitoosu\kokoromitoosu.exe'*) ;;
     *) fail "the shortcut started '$command_line', not the installed program" ;;
 esac
-# A window that Wine has just mapped can miss the first keys: Esc again while it runs on.
-for _ in 1 2 3; do
-    press_in "$window" Escape
-    for _ in $(seq 50); do
-        kill -0 "$started" 2>/dev/null || break 2
-        sleep 0.2
-    done
-    say "the program still runs 10 seconds after Esc; pressing it again"
-done
+press_until_gone "$started" "$window" Escape
 kill -0 "$started" 2>/dev/null && fail "the program started from the shortcut still runs after Esc"
 say "the shortcut's target, the installed program, started and ended on Esc"
 

@@ -6,6 +6,8 @@
 #
 # press_until RE WHAT TARGET KEY...  presses KEY... in TARGET until a window matching RE is up;
 #                                    its id in $window
+# press_until_gone PID TARGET KEY... presses KEY... in TARGET, at most three times, until the
+#                                    process PID has ended
 # ask_to_print_card   starts the packaged program, diagnoses, issues the card and presses
 #                     印刷; the card in $card_window, the question box in $window
 export KOKORO_WINEPREFIX="$work/wine-prefix"
@@ -27,6 +29,19 @@ press_until() {
         say "no $what 10 seconds after pressing $*; pressing again"
     done
     fail "no $what after pressing $* three times"
+}
+
+press_until_gone() {
+    local pid=$1 target=$2
+    shift 2
+    for _ in 1 2 3; do
+        press_in "$target" "$@"
+        for _ in $(seq 50); do
+            kill -0 "$pid" 2>/dev/null || return 0
+            sleep 0.2
+        done
+        say "the program still runs 10 seconds after pressing $*; pressing again"
+    done
 }
 
 ask_to_print_card() {
