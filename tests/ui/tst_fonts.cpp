@@ -4,7 +4,6 @@
 #include "fonts.h"
 #include "window_test_support.h"
 
-#include <QFontDatabase>
 #include <QFontInfo>
 
 class FontsTest : public QObject {
