@@ -1,5 +1,6 @@
 // Tests of what a screen reader asks of the windows and gets back: the name boxes' text, the
 // card's menu and the results with their captions; every answer comes, and soon.
+#include "hang_watch.h"
 #include "id_card_window.h"
 #include "input_window.h"
 #include "result_window.h"
@@ -12,14 +13,10 @@
 #include <QMenu>
 
 #include <chrono>
-#include <condition_variable>
-#include <cstdio>
-#include <cstdlib>
 #include <initializer_list>
-#include <mutex>
-#include <thread>
 
 using kokoro::Gender;
+using kokoro::testing::HangWatch;
 using kokoro::ui::IdCardWindow;
 using kokoro::ui::InputWindow;
 using kokoro::ui::ResultWindow;
@@ -30,45 +27,6 @@ namespace {
 
 const kokoro::Diagnosis Sample{u"山田 花子", u"デューク山田", u"怒りの花子パンチ",
                                u"ダッシュ山田イカール 50", u"山田の上にも三年"};
-
-// Ends the test with the question that was asked when no answer came for so long that the
-// program would seem frozen for good: a screen reader's question must always return.
-class HangWatch {
-public:
-    explicit HangWatch(std::chrono::seconds limit) : thread_([this, limit] { watch(limit); }) {}
-    ~HangWatch() {
-        {
-            const std::lock_guard lock(mutex_);
-            done_ = true;
-        }
-        ended_.notify_one();
-        thread_.join();
-    }
-    HangWatch(const HangWatch&) = delete;
-    HangWatch& operator=(const HangWatch&) = delete;
-
-    // What is being asked now, to be named should it hang.
-    void asking(const QString& question) {
-        const std::lock_guard lock(mutex_);
-        question_ = question.toStdString();
-    }
-
-private:
-    void watch(std::chrono::seconds limit) {
-        std::unique_lock lock(mutex_);
-        if (!ended_.wait_for(lock, limit, [this] { return done_; })) {
-            std::fprintf(stderr, "FAIL: no answer within %lld s to %s\n",
-                         static_cast<long long>(limit.count()), question_.c_str());
-            std::abort();
-        }
-    }
-
-    std::mutex mutex_;
-    std::condition_variable ended_;
-    bool done_ = false;
-    std::string question_ = "(nothing yet)";
-    std::thread thread_;
-};
 
 // Far more than any answer takes on a loaded machine; only a hang comes near it.
 constexpr std::chrono::seconds HangLimit{120};

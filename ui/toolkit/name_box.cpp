@@ -136,10 +136,17 @@ NameBox::ShownPiece NameBox::shownPiece() {
         if (cursorX <= width - 1) {
             return piece;
         }
-        // Scrolled on so that the cursor stands at the right edge.
+        // Scrolled on so that the cursor stands at the right edge: past the character cut by
+        // the left edge, by a whole character (a surrogate pair, a base with its marks, an
+        // emoji sequence), so that each round moves on and none passes the cursor.
         const int atEdge =
             laidOut.line.xToCursor(cursorX - (width - 1), QTextLine::CursorOnCharacter);
-        firstShown_ = pieceBound(whole, piece.start + atEdge + 1);
+        const qsizetype next =
+            qMin(piece.start + laidOut.layout.nextCursorPosition(atEdge), cursor);
+        if (next <= piece.start) {
+            return piece;
+        }
+        firstShown_ = next;
     }
 }
 
