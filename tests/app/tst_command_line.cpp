@@ -83,6 +83,12 @@ private slots:
             << "kokoromitoosu: Unexpected value after '--version'." + TryHelp;
         QTest::newRow("an argument") << QStringList{"名前"} << 2 << QByteArray()
                                      << "kokoromitoosu: unexpected argument '名前'" + TryHelp;
+        QTest::newRow("an argument beside --help")
+            << QStringList{"--help", "名前"} << 2 << QByteArray()
+            << "kokoromitoosu: unexpected argument '名前'" + TryHelp;
+        QTest::newRow("an argument beside --version")
+            << QStringList{"名前", "-v"} << 2 << QByteArray()
+            << "kokoromitoosu: unexpected argument '名前'" + TryHelp;
         QTest::newRow("an argument after --")
             << QStringList{"--", "--help"} << 2 << QByteArray()
             << "kokoromitoosu: unexpected argument '--help'" + TryHelp;
