@@ -1,22 +1,24 @@
 #!/usr/bin/env bash
 # Without a display that answers the program says so in one line, with the way to a virtual
 # one, and ends with status 2: no display named, a dead X server, an X server that never
-# answers, X asked for without DISPLAY, a dead Wayland display. The command it offers starts this program, however it was started.
+# answers (after waiting at least 3.5 seconds), X asked for without DISPLAY, a dead Wayland
+# display; an X server that is slow to answer (a second) is waited for. The command it offers
+# starts this program, however it was started.
 set -u
 program=$(realpath "$1")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir -m 700 "$work/runtime"
 
-# Two display numbers with no server behind them: no lock file and no socket.
+# Four display numbers with no server behind them: no lock file and no socket.
 free=()
 for number in $(seq 900 999); do
     if [ ! -e "/tmp/.X$number-lock" ] && [ ! -e "/tmp/.X11-unix/X$number" ]; then
         free+=("$number")
-        [ "${#free[@]}" -eq 2 ] && break
+        [ "${#free[@]}" -eq 4 ] && break
     fi
 done
-[ "${#free[@]}" -eq 2 ] || { echo "no-display: SKIP: no free display number"; exit 77; }
+[ "${#free[@]}" -eq 4 ] || { echo "no-display: SKIP: no free display number"; exit 77; }
 dead=":${free[0]}"
 
 # An X server that takes the connection and never says a word: a listener on the second
@@ -53,13 +55,17 @@ for row in "${cases[@]}"; do
     IFS='|' read -r name settings reason <<<"$row"
     [ "$settings" = "-" ] && settings=""
     # Core dumps land in the work folder, where a dump would be found.
+    started=$(date +%s%N)
     # shellcheck disable=SC2086
     output=$(cd "$work" && ulimit -c unlimited 2>/dev/null
         timeout 60 env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM -u XDG_SESSION_TYPE \
             $settings "$program" 2>&1)
     status=$?
+    waited_ms=$((($(date +%s%N) - started) / 1000000))
     problem=""
-    if [ "$status" -ne 2 ]; then
+    if [ "$name" = "X server that never answers" ] && [ "$waited_ms" -lt 3500 ]; then
+        problem="it gave up after $waited_ms ms, before 3.5 s"
+    elif [ "$status" -ne 2 ]; then
         problem="it ended with status $status, not 2"
     elif [ "$(printf '%s\n' "$output" | wc -l)" -ne 1 ]; then
         problem="it did not say it in one line"
@@ -80,6 +86,68 @@ for row in "${cases[@]}"; do
         echo "no-display: $name: status 2, said: $output"
     fi
 done
+# An X server that answers only after a second: a relay on the fourth number's socket that
+# waits that long before it passes the connection on to a real server on the third. The
+# program waits for it and goes on to its windows.
+if command -v Xvfb >/dev/null; then
+    Xvfb ":${free[2]}" -screen 0 1024x768x24 -nolisten tcp 2>"$work/xvfb.log" &
+    xvfb=$!
+    slow_socket="/tmp/.X11-unix/X${free[3]}"
+    python3 -c 'import os, socket, sys, threading, time
+real, slow = sys.argv[1], sys.argv[2]
+for _ in range(100):
+    if os.path.exists(real):
+        break
+    time.sleep(0.1)
+listener = socket.socket(socket.AF_UNIX)
+listener.bind(slow)
+listener.listen(8)
+print("listening", flush=True)
+def pump(source, sink):
+    try:
+        while data := source.recv(65536):
+            sink.sendall(data)
+    except OSError:
+        pass
+    for end in (source, sink):
+        try:
+            end.shutdown(socket.SHUT_RDWR)
+        except OSError:
+            pass
+while True:
+    client, _ = listener.accept()
+    time.sleep(1)
+    server = socket.socket(socket.AF_UNIX)
+    server.connect(real)
+    threading.Thread(target=pump, args=(client, server), daemon=True).start()
+    threading.Thread(target=pump, args=(server, client), daemon=True).start()' \
+        "/tmp/.X11-unix/X${free[2]}" "$slow_socket" >"$work/slow.out" 2>&1 &
+    relay=$!
+    trap 'kill "$listener" "$relay" "$xvfb" 2>/dev/null; rm -f "$silent_socket" "$slow_socket"; rm -rf "$work"' EXIT
+    for _ in $(seq 100); do
+        grep -q listening "$work/slow.out" && break
+        sleep 0.1
+    done
+    if ! grep -q listening "$work/slow.out"; then
+        echo "no-display: FAIL: the slow X server did not start: $(cat "$work/slow.out" "$work/xvfb.log")"
+        failures=$((failures + 1))
+    else
+        # Still running well after the display check's allowance: it took the display.
+        output=$(cd "$work" && timeout 8 env -u WAYLAND_DISPLAY -u XDG_SESSION_TYPE \
+            QT_QPA_PLATFORM=xcb DISPLAY=":${free[3]}" "$program" 2>&1)
+        status=$?
+        if [ "$status" -ne 124 ]; then
+            echo "no-display: FAIL: X server slow to answer: it ended with status $status; it said: $output"
+            failures=$((failures + 1))
+        else
+            echo "no-display: X server slow to answer: waited for, and still running after 8 s"
+        fi
+    fi
+else
+    echo "no-display: FAIL: no Xvfb for the slow X server"
+    failures=$((failures + 1))
+fi
+
 # Started by its absolute path, by a path from another folder (with a space in its name) and by
 # its name on the PATH: the offered command, run from the same folder with the same PATH,
 # names this program.
