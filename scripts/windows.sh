@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Makes the Windows program: builds Qt for MinGW once from Debian's own Qt source, cross-builds
-# kokoromitoosu.exe and its tests, lays out build-windows/kokoromitoosu-1.00-win64/ with the
-# DLLs and fonts it needs, zips it and makes its installer (.msi) beside the zip;
+# kokoromitoosu.exe and its tests, lays out build-windows/kokoromitoosu-<version>-win64/ with
+# the DLLs and fonts it needs, zips it and makes its installer (.msi) beside the zip;
 # `scripts/windows.sh test` also runs the tests under Wine.
 #
 #   scripts/windows.sh [all|qt|build|package|test|cached]
@@ -115,47 +115,23 @@ install_installer_tools() {
     install_missing_packages windows wixl msitools
 }
 
-# The folder a user unpacks: the program, its portraits and fonts, and the Qt and MinGW DLLs
-# and plugins it loads; the zip of it, and the installer of the same files.
+# The folder a user unpacks, as the build installs it (packaging/): the program, its portraits
+# and fonts, the Qt and MinGW DLLs and plugins it loads, and their licences; the zip of it, and
+# the installer of the same files. The build names the folder and the version.
 package_program() {
-    local name=kokoromitoosu-1.00-win64
-    local dir=$build/$name
-    rm -rf "$dir" "$build/$name.zip" "$build/$name.msi"
-    mkdir -p "$dir"
-    cp "$build/bin/kokoromitoosu.exe" "$build/bin/男.bmp" "$build/bin/おかま.bmp" \
-        "$build/bin/女.bmp" "$dir/"
-    # The IPA P fonts with their licence, for a Windows without the MS P fonts.
-    cp -r "$build/bin/fonts" "$dir/fonts"
-    local dll
-    for dll in Qt6Core Qt6Gui Qt6Widgets Qt6PrintSupport; do
-        cp "$qt_prefix/bin/$dll.dll" "$dir/"
-    done
-    for dll in libstdc++-6 libgcc_s_seh-1 libwinpthread-1; do
-        cp "$(find "${mingw_runtime_dirs[@]}" -maxdepth 1 -name "$dll.dll" | head -n1)" "$dir/"
-    done
-    local plugins
-    for plugins in platforms/qwindows styles/qwindowsvistastyle \
-        imageformats/qgif imageformats/qico imageformats/qjpeg; do
-        if [ -f "$qt_prefix/plugins/$plugins.dll" ]; then
-            mkdir -p "$dir/$(dirname "$plugins")"
-            cp "$qt_prefix/plugins/$plugins.dll" "$dir/$plugins.dll"
-        fi
-    done
-    # Qt's Japanese button captions, from the translation the Linux build also uses.
-    if [ -f /usr/share/qt6/translations/qtbase_ja.qm ]; then
-        mkdir -p "$dir/translations"
-        cp /usr/share/qt6/translations/qtbase_ja.qm "$dir/translations/"
-    fi
-    # The folder finds its plugins and translations beside the program.
-    printf '[Paths]\nPrefix = .\nPlugins = .\nTranslations = translations\n' >"$dir/qt.conf"
-    cp LICENSE "$dir/LICENSE.txt"
+    local package_name package_version
+    # shellcheck source=/dev/null
+    source "$build/windows-package.sh"
+    local dir=$build/$package_name
+    rm -rf "$dir" "$dir.zip" "$dir.msi"
+    cmake --install "$build" --component kokoromitoosu --prefix "$dir" >/dev/null
     $triple-strip --strip-unneeded "$dir"/*.dll "$dir"/*/*.dll "$dir/kokoromitoosu.exe"
     # Python's zip marks the Japanese file names as UTF-8, which Windows needs to unpack them
     # under their names; Info-ZIP's zip leaves them in no stated encoding.
-    (cd "$build" && python3 -m zipfile -c "$name.zip" "$name")
+    (cd "$build" && python3 -m zipfile -c "$package_name.zip" "$package_name")
     bash packaging/windows/make-msi.sh "$dir" "$build/packaging/kokoromitoosu.ico" \
-        "$build/$name.msi"
-    say "made $dir, $build/$name.zip and $build/$name.msi"
+        "$dir.msi" "$package_version"
+    say "made $dir, $dir.zip and $dir.msi"
 }
 
 test_program() {

@@ -11,6 +11,7 @@
 #include "message_boxes.h"
 #include "pictures.h"
 #include "pixel_art_box.h"
+#include "portrait_files.h"
 #include "printing.h"
 #include "text_conversion.h"
 #include "twips.h"
@@ -102,12 +103,12 @@ struct GenderRow {
 // Male first, then Okama; every other value, none included, is a woman's card.
 GenderRow genderRow(std::optional<kokoro::Gender> gender) {
     if (gender == kokoro::Gender::Male) {
-        return {u"MAN", u"男.bmp", u"男性の肖像"};
+        return {u"MAN", kokoro::assets::MalePortraitFile, u"男性の肖像"};
     }
     if (gender == kokoro::Gender::Okama) {
-        return {u"OKAMA", u"おかま.bmp", u"おかまの肖像"};
+        return {u"OKAMA", kokoro::assets::OkamaPortraitFile, u"おかまの肖像"};
     }
-    return {u"WOMAN", u"女.bmp", u"女性の肖像"};
+    return {u"WOMAN", kokoro::assets::FemalePortraitFile, u"女性の肖像"};
 }
 
 const QString DefaultPortrait = QStringLiteral(":/portraits/default.xpm");

@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
 # Makes the Windows installer from the program folder with wixl (msitools), on Debian.
-# usage: make-msi.sh PROGRAM-FOLDER ICON.ico OUTPUT.msi [VERSION]   (VERSION: 1.00)
+# usage: make-msi.sh PROGRAM-FOLDER ICON.ico OUTPUT.msi VERSION   (the project's, as 1.00)
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 program=$(cd "$1" && pwd)
 icon=$(cd "$(dirname "$2")" && pwd)/$(basename "$2")
 output=$(cd "$(dirname "$3")" && pwd)/$(basename "$3")
-version=${4:-1.00}
+version=${4:?make-msi: give the version as the fourth argument}
 
 for tool in wixl wixl-heat msibuild msiinfo; do
     command -v "$tool" >/dev/null || {

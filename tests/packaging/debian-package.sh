@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Builds the Debian package with CPack as the README says, checks its control data, its contents
 # and what lintian says of it, unpacks it into a staging root and starts the program from there.
-# usage: debian-package.sh BUILD_DIR APP_ID
+# usage: debian-package.sh BUILD_DIR APP_ID VERSION
 set -u
 
 build=$1
 app_id=$2
+version=$3
 # The portraits' names are Japanese: CPack takes them, and tar lists them as they are, only in a
 # UTF-8 locale, which the README's command sets for CPack too. The test itself may run in any.
 export LC_ALL=C.UTF-8
@@ -29,10 +30,10 @@ if ! cpack --config "$build/CPackConfig.cmake" -G DEB -B "$work/out" >"$work/cpa
     exit 1
 fi
 shopt -s nullglob
-packages=("$work"/out/kokoromitoosu_1.00_*.deb)
+packages=("$work"/out/kokoromitoosu_"$version"_*.deb)
 if [ ${#packages[@]} -ne 1 ]; then
     ls -l "$work/out"
-    echo "FAIL: cpack made no kokoromitoosu_1.00_<arch>.deb"
+    echo "FAIL: cpack made no kokoromitoosu_${version}_<arch>.deb"
     exit 1
 fi
 package=${packages[0]}
@@ -42,7 +43,7 @@ field() { dpkg-deb -f "$package" "$1"; }
 has_dependency() { field Depends | tr ',' '\n' | sed 's/^ *//; s/ .*//' | grep -qx "$1"; }
 
 check "Package is kokoromitoosu" test "$(field Package)" = kokoromitoosu
-check "Version is 1.00" test "$(field Version)" = 1.00
+check "Version is $version" test "$(field Version)" = "$version"
 check "Section is games" test "$(field Section)" = games
 check "Maintainer is set" test -n "$(field Maintainer)"
 check "Description is set" test -n "$(field Description)"

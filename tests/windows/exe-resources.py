@@ -1,9 +1,9 @@
 #!/usr/bin/env python3
 """Checks the resources of kokoromitoosu.exe: its icon is the given .ico, image for image, whose
 16, 32, 48 and 256 px images show the 16 and 32 px drawings enlarged pixel for pixel; its
-manifest names Windows 8.1 and 10 and asks for no administrator; its version says 1.00.
+manifest names Windows 8.1 and 10 and asks for no administrator; its version is the project's.
 
-usage: exe-resources.py PROGRAM.exe ICON.ico DRAWING-16 DRAWING-32
+usage: exe-resources.py PROGRAM.exe ICON.ico DRAWING-16 DRAWING-32 VERSION
 """
 import os
 import struct
@@ -127,6 +127,10 @@ def version_strings(block):
 def main():
     program, icon = sys.argv[1:3]
     drawings = {16: sys.argv[3], 32: sys.argv[4]}
+    version = sys.argv[5]
+    # The fixed version's words: major and minor, then patch and tweak, 16 bits each.
+    parts = [int(part) for part in version.split(".")] + [0, 0, 0]
+    words = (parts[0] << 16 | parts[1], parts[2] << 16 | parts[3])
     with open(program, "rb") as f:
         found = resources(f.read())
     with open(icon, "rb") as f:
@@ -144,13 +148,13 @@ def main():
         faults.append(f"{len(versions)} version resources, not 1")
     else:
         block = versions[0]
-        # VS_FIXEDFILEINFO follows its signature; file and product version 1.0.0.0.
+        # VS_FIXEDFILEINFO follows its signature; file and product version.
         fixed = block.find(struct.pack("<I", 0xFEEF04BD))
         numbers = struct.unpack_from("<4I", block, fixed + 8) if fixed >= 0 else ()
-        if numbers != (0x10000, 0, 0x10000, 0):
-            faults.append(f"fixed version words {numbers}, not 1.0.0.0")
+        if numbers != words + words:
+            faults.append(f"fixed version words {numbers}, not {words + words} of {version}")
         strings = version_strings(block)
-        for name, value in (("FileVersion", "1.00"), ("ProductVersion", "1.00"),
+        for name, value in (("FileVersion", version), ("ProductVersion", version),
                             ("ProductName", "ココロミトオス"),
                             ("OriginalFilename", "kokoromitoosu.exe")):
             if strings.get(name) != value:
@@ -159,7 +163,7 @@ def main():
         print(f"exe-resources: FAIL: {program}: {fault}")
     if not faults:
         print(f"exe-resources: {program} has the icon of {icon} in 16, 32, 48 and 256 px, "
-              "the manifest for Windows 8.1 to 11 and version 1.00")
+              f"the manifest for Windows 8.1 to 11 and version {version}")
     return 1 if faults else 0
 
 

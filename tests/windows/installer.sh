@@ -4,12 +4,15 @@
 # shortcut whose target starts the program, and an entry in the installed programs with name,
 # version and publisher; a later version replaces it by its upgrade code; `msiexec /x` leaves
 # nothing of it behind.
-# usage: installer.sh PACKAGE-FOLDER WINE-RUN MAKE-MSI
+# usage: installer.sh PACKAGE-FOLDER WINE-RUN MAKE-MSI VERSION
 set -u
 . "$(dirname "$0")/../e2e/x-session.sh"
 package=$1
 wine_run=$2
 make_msi=$3
+version=$4
+# A later version, as a user would get it next.
+later=$((${version%%.*} + 1)).00
 . "$(dirname "$0")/wine-session.sh"
 
 msi="$package.msi"
@@ -21,7 +24,7 @@ done
 # What the package says of itself, before Windows Installer reads it.
 property() { msiinfo export "$msi" Property | tr -d '\r' | awk -F '\t' -v p="$1" '$1 == p { print $2 }'; }
 [ "$(property ProductName)" = ココロミトオス ] || fail "the product is named '$(property ProductName)'"
-[ "$(property ProductVersion)" = 1.00 ] || fail "the version is '$(property ProductVersion)'"
+[ "$(property ProductVersion)" = "$version" ] || fail "the version is '$(property ProductVersion)'"
 [ -n "$(property UpgradeCode)" ] || fail "the package has no upgrade code"
 [ "$(property ARPPRODUCTICON)" = kokoromitoosu.ico ] || fail "the entry has no icon"
 [ -z "$(property ALLUSERS)" ] || fail "the package installs for all users (ALLUSERS=$(property ALLUSERS))"
@@ -33,14 +36,14 @@ shortcut_icon=$(msiinfo export "$msi" Shortcut | tr -d '\r' | awk -F '\t' 'NR > 
 
 # A later version of the same files, as a user would get it.
 bash "$make_msi" "$package" "$(dirname "$package")/packaging/kokoromitoosu.ico" \
-    "$work/kokoromitoosu-1.01.msi" 1.01 >/dev/null || fail "cannot make a version 1.01 installer"
+    "$work/kokoromitoosu-$later.msi" "$later" >/dev/null || fail "cannot make a version $later installer"
 
 start_x_session
 prefix=$KOKORO_WINEPREFIX
 windows_name() { "$wine_run" winepath -w "$1" 2>/dev/null | tr -d '\r'; }
 # The first call makes the test's prefix.
 msi_name=$(windows_name "$msi")
-later_msi_name=$(windows_name "$work/kokoromitoosu-1.01.msi")
+later_msi_name=$(windows_name "$work/kokoromitoosu-$later.msi")
 user_dir=$(find "$prefix/drive_c/users" -mindepth 1 -maxdepth 1 -type d ! -name Public | head -n 1)
 program_dir="$user_dir/AppData/Local/Programs/Kokoromitoosu"
 start_menu="$user_dir/AppData/Roaming/Microsoft/Windows/Start Menu/Programs"
@@ -97,12 +100,17 @@ nothing_left() {
 msiexec /i "$msi_name"
 [ -f "$program_dir/kokoromitoosu.exe" ] || fail "nothing was installed in $program_dir"
 diff -r "$package" "$program_dir" >"$work/diff" || fail "the installed folder differs from the package: $(cat "$work/diff")"
-say "installed the package's files in $program_dir"
+# The licences go with the files: every one that NOTICES.txt names is installed.
+[ -f "$program_dir/NOTICES.txt" ] || fail "the installer put no NOTICES.txt in $program_dir"
+while IFS= read -r licence; do
+    [ -f "$program_dir/$licence" ] || fail "the installer put no $licence, which NOTICES.txt names"
+done < <(grep -oE '(LICENSE|licenses/[A-Za-z0-9.+-]+|fonts/[A-Za-z0-9_.-]+)\.txt' "$program_dir/NOTICES.txt" | sort -u)
+say "installed the package's files in $program_dir, with the licences NOTICES.txt names"
 lnk="$start_menu/ココロミトオス.lnk"
 [ -f "$lnk" ] || fail "no Start menu shortcut: $(ls -R "$start_menu")"
-[ "$(entries)" = "1.00|The Kokoromitoosu developers" ] ||
-    fail "the installed programs list '$(entries)', not 1.00 by The Kokoromitoosu developers"
-say "the installed programs list ココロミトオス 1.00 by The Kokoromitoosu developers"
+[ "$(entries)" = "$version|The Kokoromitoosu developers" ] ||
+    fail "the installed programs list '$(entries)', not $version by The Kokoromitoosu developers"
+say "the installed programs list ココロミトオス $version by The Kokoromitoosu developers"
 
 # The shortcut started as Explorer would, with nothing of the build on the program's path.
 # start hands the shortcut to the shell and returns; the window tells which program it started.
@@ -131,9 +139,9 @@ nothing_left "msiexec /x"
 # A later version replaces this one, and its removal leaves nothing either.
 msiexec /i "$msi_name"
 msiexec /i "$later_msi_name"
-[ "$(entries)" = "1.01|The Kokoromitoosu developers" ] ||
-    fail "after installing 1.01 over 1.00 the installed programs list '$(entries)'"
+[ "$(entries)" = "$later|The Kokoromitoosu developers" ] ||
+    fail "after installing $later over $version the installed programs list '$(entries)'"
 diff -r "$package" "$program_dir" >"$work/diff" || fail "the upgraded folder differs from the package: $(cat "$work/diff")"
-say "version 1.01 replaced 1.00"
+say "version $later replaced $version"
 msiexec /x "$later_msi_name"
-nothing_left "msiexec /x of 1.01"
+nothing_left "msiexec /x of $later"

@@ -7,9 +7,7 @@ if(NOT KOKORO_WINE OR NOT KOKORO_WINESERVER)
     message(FATAL_ERROR "The Windows tests run under Wine: install wine64 (scripts/windows.sh does)")
 endif()
 
-set(KOKORO_WINDOWS_RUNTIME_DIRS
-    "/usr/lib/gcc/x86_64-w64-mingw32/12-posix;/usr/x86_64-w64-mingw32/lib"
-    CACHE STRING "Folders that hold the MinGW runtime DLLs (libstdc++, libgcc, winpthread)")
+# KOKORO_WINDOWS_RUNTIME_DIRS, the MinGW runtime's folders, is packaging/windows's.
 set(KOKORO_WINE_PREFIX "${CMAKE_BINARY_DIR}/wine-prefix")
 
 # Wine takes its program path list as Windows paths; the whole Unix tree is its drive Z:.

@@ -1,15 +1,40 @@
 #!/usr/bin/env python3
 """Checks the Windows zip: it holds the packaged folder file for file, the program with its
 portraits and its IPA P fonts with their licence among them, and its Japanese file names are
-marked as UTF-8, so that Windows unpacks the portraits under their names.
+marked as UTF-8, so that Windows unpacks the portraits under their names. Its NOTICES.txt names
+the licence of every library, font and translation the folder carries, and each licence file
+it names, and every file under licenses/, is in the zip.
 
 usage: zip-contents.py ARCHIVE.zip FOLDER
 """
 import os
+import re
 import sys
 import zipfile
 
 UTF8_NAMES = 0x800
+# A file of the folder as NOTICES.txt names it, by its path inside the folder.
+NAMED_FILE = re.compile(r"(?:[\w.+-]+/)*[\w.+-]+\.(?:txt|dll|qm|ttf|exe)")
+# The files that come under licences of their own.
+LICENSED = (".dll", ".qm", ".ttf", ".exe")
+
+
+def notice_faults(zipped, top, names):
+    """What NOTICES.txt leaves unnamed, and the licence files it names that are missing."""
+    notices = f"{top}/NOTICES.txt"
+    if notices not in names:
+        return ["no NOTICES.txt beside the program"]
+    named = set(NAMED_FILE.findall(zipped.read(notices).decode("utf-8")))
+    inside = {name[len(top) + 1:] for name in names}
+    faults = [f"NOTICES.txt names {name}, which the zip lacks" for name in sorted(named - inside)]
+    for name in sorted(inside - named):
+        if name.endswith(LICENSED) or name.startswith("licenses/"):
+            faults.append(f"NOTICES.txt does not name {name}")
+    for licence in ("LICENSE.txt", "licenses/LGPL-3.txt", "licenses/GPL-3.txt",
+                    "licenses/qt6-base-copyright.txt"):
+        if licence not in inside:
+            faults.append(f"no {licence} beside the program")
+    return faults
 
 
 def main():
@@ -37,6 +62,7 @@ def main():
         for font in ("ipamp.ttf", "ipagp.ttf", "IPA_Font_License_Agreement_v1.0.txt"):
             if f"{top}/fonts/{font}" not in names:
                 faults.append(f"no fonts/{font} beside the program")
+        faults += notice_faults(zipped, top, names)
     for fault in faults:
         print(f"zip-contents: FAIL: {archive}: {fault}")
     if not faults:

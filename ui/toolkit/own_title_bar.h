@@ -1,5 +1,4 @@
 // The title bar on Qt's own Wayland frame: the whole caption, and only the window's buttons.
-// buttons.
 #pragma once
 
 #include <QPointer>
