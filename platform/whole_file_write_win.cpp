@@ -11,6 +11,9 @@ namespace kokoro::platform {
 
 namespace {
 
+// ERROR_DISK_QUOTA_EXCEEDED, which MinGW's headers leave out.
+constexpr DWORD DiskQuotaExceeded = 1295;
+
 // The names that Windows keeps for its devices in every folder, whatever follows the first
 // dot: NUL.png is the null device, not a file.
 bool isDeviceName(const QString& fileName) {
@@ -41,7 +44,7 @@ WriteFailure::Cause writeCause(int systemError) {
     case ERROR_DISK_FULL:
     case ERROR_HANDLE_DISK_FULL:
         return Cause::DiskFull;
-    case ERROR_DISK_QUOTA_EXCEEDED:
+    case DiskQuotaExceeded:
         return Cause::QuotaReached;
     case ERROR_FILE_TOO_LARGE:
         return Cause::FileTooLarge;

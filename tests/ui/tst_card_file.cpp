@@ -672,9 +672,9 @@ private slots:
             << diskFull << Kind::NotWritten << notWritten + "ディスクがいっぱいです。";
         QTest::newRow("ERROR_HANDLE_DISK_FULL") << int(ERROR_HANDLE_DISK_FULL) << Kind::NotWritten
                                                 << notWritten + "ディスクがいっぱいです。";
+        // ERROR_DISK_QUOTA_EXCEEDED, which MinGW's headers leave out.
         QTest::newRow("ERROR_DISK_QUOTA_EXCEEDED")
-            << int(ERROR_DISK_QUOTA_EXCEEDED) << Kind::NotWritten
-            << notWritten + "ディスクの使用量の上限に達しました。";
+            << 1295 << Kind::NotWritten << notWritten + "ディスクの使用量の上限に達しました。";
         QTest::newRow("ERROR_FILE_TOO_LARGE") << int(ERROR_FILE_TOO_LARGE) << Kind::NotWritten
                                               << notWritten + "ファイルの大きさの上限を超えます。";
         QTest::newRow("ERROR_CRC") << int(ERROR_CRC) << Kind::NotWritten
