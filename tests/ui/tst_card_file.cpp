@@ -32,11 +32,12 @@
 #include <windows.h>
 #else
 #include <sys/resource.h>
-#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
-#include <sys/un.h>
 #include <unistd.h>
+
+// A socket's node, made by a server that listens there.
+#include "silent_server.h"
 #endif
 
 using kokoro::Diagnosis;
@@ -181,33 +182,6 @@ public:
 private:
     QString folder_;
     bool mounted_ = false;
-};
-
-// A Unix socket bound to a path, which makes its node there; closed when it goes out of
-// scope, the node left.
-class BoundSocket {
-public:
-    explicit BoundSocket(const QString& path) : socket_(::socket(AF_UNIX, SOCK_STREAM, 0)) {
-        sockaddr_un address{};
-        address.sun_family = AF_UNIX;
-        const QByteArray name = QFile::encodeName(path);
-        bound_ = socket_ >= 0 && name.size() < qsizetype(sizeof(address.sun_path)) &&
-                 (qstrcpy(address.sun_path, name.constData()),
-                  ::bind(socket_, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0);
-    }
-    ~BoundSocket() {
-        if (socket_ >= 0) {
-            ::close(socket_);
-        }
-    }
-    BoundSocket(const BoundSocket&) = delete;
-    BoundSocket& operator=(const BoundSocket&) = delete;
-
-    bool isBound() const { return bound_; }
-
-private:
-    int socket_ = -1;
-    bool bound_ = false;
 };
 #endif
 
@@ -800,7 +774,7 @@ private slots:
         QString path = folder + QStringLiteral("/card");
         QStringList before;
 #ifndef Q_OS_WIN
-        std::optional<BoundSocket> socket;
+        std::optional<SilentServer> socket;
 #endif
         if (failure == "folder gone") {
             path = inFolder("gone/card");
@@ -824,7 +798,7 @@ private slots:
             before << "card";
         } else if (failure == "socket named so") {
             socket.emplace(path);
-            QVERIFY(socket->isBound());
+            QVERIFY(socket->isListening());
             before << "card";
 #endif
         } else if (failure.endsWith(".png") || failure.endsWith(".pdf")) {
