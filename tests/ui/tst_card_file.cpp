@@ -725,6 +725,9 @@ private slots:
             QTest::addRow("com1.pdf, %s", name)
                 << "com1.pdf" << format << "はファイルではありません";
 #else
+            QTest::addRow("a folder the user may not write in, %s", name)
+                << "folder not writable" << format
+                << "を作れませんでした。フォルダへの書き込みが許されていません。";
             QTest::addRow("a device of that name, %s", name)
                 << "device named so" << format << "はファイルではありません";
             QTest::addRow("a FIFO of that name, %s", name)
@@ -751,7 +754,7 @@ private slots:
         QString folder = folder_->path();
 #ifndef Q_OS_WIN
         // The superuser may write any file: the case runs as nobody.
-        if (failure == "read-only file" && ::geteuid() == 0) {
+        if ((failure == "read-only file" || failure == "folder not writable") && ::geteuid() == 0) {
             runAsNobody(QTest::currentTestFunction(), QTest::currentDataTag());
             return;
         }
@@ -793,6 +796,8 @@ private slots:
                 QVERIFY(QFile::link(QStringLiteral("/dev/null"), path));
             }
             before << "card";
+        } else if (failure == "folder not writable") {
+            QVERIFY(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
         } else if (failure == "FIFO named so") {
             QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0666), 0);
             before << "card";
@@ -841,6 +846,10 @@ private slots:
         const QString report = saveAs(CardFileTarget{path, format});
 #ifndef Q_OS_WIN
         limit.reset();
+        if (failure == "folder not writable") {
+            QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                              QFileDevice::ExeOwner);
+        }
 #endif
         QVERIFY2(report.startsWith(QStringLiteral("IDカードを保存できませんでした。\n")),
                  qPrintable(report));
