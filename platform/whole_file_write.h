@@ -43,7 +43,8 @@ WriteFailure::Cause writeCause(int systemError);
 int lastSystemError();
 void clearSystemError();
 
-// Whether the name stands for something that a file written there would not write to.
+// Whether the name stands for something other than a file: a device, a FIFO, a socket, or on
+// Windows a name kept for a device in every folder.
 bool namesOtherThanFile(const QFileInfo& file);
 
 } // namespace kokoro::platform
