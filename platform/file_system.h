@@ -33,8 +33,4 @@ bool fileNameTooLong(const QString& absoluteFolder, const QString& name);
 // when it is missing, not a regular file or cannot be opened.
 std::optional<qint64> openRegularFile(QFile& file, const QByteArray& nativePath);
 
-// Why a write failed, from the system's error number.
-enum class WriteFailure { DiskFull, QuotaReached, FileTooLarge, DiskError, NotAllowed, Unknown };
-WriteFailure writeFailure(int errorNumber);
-
 } // namespace kokoro::platform

@@ -4,7 +4,6 @@
 #include <QCoreApplication>
 #include <QFile>
 
-#include <cerrno>
 #include <climits>
 
 #include <fcntl.h>
@@ -70,25 +69,6 @@ std::optional<qint64> openRegularFile(QFile& file, const QByteArray& nativePath)
         return std::nullopt;
     }
     return opened.st_size;
-}
-
-WriteFailure writeFailure(int errorNumber) {
-    switch (errorNumber) {
-    case ENOSPC:
-        return WriteFailure::DiskFull;
-    case EDQUOT:
-        return WriteFailure::QuotaReached;
-    case EFBIG:
-        return WriteFailure::FileTooLarge;
-    case EIO:
-        return WriteFailure::DiskError;
-    case EACCES:
-    case EPERM:
-    case EROFS:
-        return WriteFailure::NotAllowed;
-    default:
-        return WriteFailure::Unknown;
-    }
 }
 
 } // namespace kokoro::platform

@@ -4,8 +4,6 @@
 #include <QCoreApplication>
 #include <QFile>
 
-#include <cerrno>
-
 namespace kokoro::platform {
 
 QByteArray nativeFileName(const QString& name) {
@@ -36,23 +34,6 @@ std::optional<qint64> openRegularFile(QFile& file, const QByteArray& nativePath)
         return std::nullopt;
     }
     return file.size();
-}
-
-WriteFailure writeFailure(int errorNumber) {
-    switch (errorNumber) {
-    case ENOSPC:
-        return WriteFailure::DiskFull;
-    case EFBIG:
-        return WriteFailure::FileTooLarge;
-    case EIO:
-        return WriteFailure::DiskError;
-    case EACCES:
-    case EPERM:
-    case EROFS:
-        return WriteFailure::NotAllowed;
-    default:
-        return WriteFailure::Unknown;
-    }
 }
 
 } // namespace kokoro::platform

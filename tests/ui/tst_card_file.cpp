@@ -1,7 +1,10 @@
 // Tests of saving the ID card: its menu, the offered file, PNG and PDF files, and failed saves.
+#include "as_nobody.h"
 #include "card_file.h"
 #include "card_picture_checks.h"
 #include "id_card_window.h"
+#include "save_messages.h"
+#include "whole_file_write.h"
 #include "window_test_support.h"
 
 #include <QAbstractButton>
@@ -21,23 +24,31 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include <cerrno>
 #include <csignal>
 #include <memory>
 #include <optional>
-#ifndef Q_OS_WIN
+#ifdef Q_OS_WIN
+#include <windows.h>
+#else
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
+
+// A socket's node, made by a server that listens there.
+#include "silent_server.h"
 #endif
 
 using kokoro::Diagnosis;
 using kokoro::Gender;
+using kokoro::platform::WriteFailure;
 using kokoro::ui::CardFileFormat;
 using kokoro::ui::CardFileTarget;
 using kokoro::ui::IdCardWindow;
 
 Q_DECLARE_METATYPE(CardFileFormat)
+Q_DECLARE_METATYPE(WriteFailure::Kind)
 
 namespace {
 
@@ -618,6 +629,75 @@ private slots:
         QVERIFY(pixelsNear(page, line, ManPortrait) > line.width() * line.height() / 2);
     }
 
+    void failureWords_data() {
+        QTest::addColumn<int>("systemError");
+        QTest::addColumn<WriteFailure::Kind>("kind");
+        QTest::addColumn<QString>("words");
+        using Kind = WriteFailure::Kind;
+        const QString notWritten = QStringLiteral("に書き込めませんでした。");
+        const QString notCreated = QStringLiteral("を作れませんでした。");
+        const QString guess =
+            QStringLiteral("ディスクがいっぱいか、書き込みが許されていない可能性があります。");
+        const QString notAllowed = QStringLiteral("書き込みが許されていません。");
+#ifdef Q_OS_WIN
+        const int diskFull = ERROR_DISK_FULL;
+        const int refused = ERROR_ACCESS_DENIED;
+        QTest::newRow("ERROR_DISK_FULL")
+            << diskFull << Kind::NotWritten << notWritten + "ディスクがいっぱいです。";
+        QTest::newRow("ERROR_HANDLE_DISK_FULL") << int(ERROR_HANDLE_DISK_FULL) << Kind::NotWritten
+                                                << notWritten + "ディスクがいっぱいです。";
+        // ERROR_DISK_QUOTA_EXCEEDED, which MinGW's headers leave out.
+        QTest::newRow("ERROR_DISK_QUOTA_EXCEEDED")
+            << 1295 << Kind::NotWritten << notWritten + "ディスクの使用量の上限に達しました。";
+        QTest::newRow("ERROR_FILE_TOO_LARGE") << int(ERROR_FILE_TOO_LARGE) << Kind::NotWritten
+                                              << notWritten + "ファイルの大きさの上限を超えます。";
+        QTest::newRow("ERROR_CRC") << int(ERROR_CRC) << Kind::NotWritten
+                                   << notWritten + "ディスクの読み書きに失敗しました。";
+        QTest::newRow("ERROR_ACCESS_DENIED")
+            << refused << Kind::NotWritten << notWritten + notAllowed;
+        QTest::newRow("ERROR_WRITE_PROTECT")
+            << int(ERROR_WRITE_PROTECT) << Kind::NotWritten << notWritten + notAllowed;
+        QTest::newRow("an error unknown here")
+            << int(ERROR_INVALID_PARAMETER) << Kind::NotWritten << notWritten + guess;
+#else
+        const int diskFull = ENOSPC;
+        const int refused = EACCES;
+        QTest::newRow("ENOSPC") << diskFull << Kind::NotWritten
+                                << notWritten + "ディスクがいっぱいです。";
+        QTest::newRow("EDQUOT") << EDQUOT << Kind::NotWritten
+                                << notWritten + "ディスクの使用量の上限に達しました。";
+        QTest::newRow("EFBIG") << EFBIG << Kind::NotWritten
+                               << notWritten + "ファイルの大きさの上限を超えます。";
+        QTest::newRow("EIO") << EIO << Kind::NotWritten
+                             << notWritten + "ディスクの読み書きに失敗しました。";
+        QTest::newRow("EACCES") << refused << Kind::NotWritten << notWritten + notAllowed;
+        QTest::newRow("EPERM") << EPERM << Kind::NotWritten << notWritten + notAllowed;
+        QTest::newRow("EROFS") << EROFS << Kind::NotWritten << notWritten + notAllowed;
+        QTest::newRow("an errno unknown here") << EINVAL << Kind::NotWritten << notWritten + guess;
+#endif
+        QTest::newRow("none said") << 0 << Kind::NotWritten << notWritten + guess;
+        QTest::newRow("not created, disk full")
+            << diskFull << Kind::NotCreated << notCreated + "ディスクがいっぱいです。";
+        QTest::newRow("not created, refused")
+            << refused << Kind::NotCreated << notCreated + "フォルダへの" + notAllowed;
+        QTest::newRow("not created, none said")
+            << 0 << Kind::NotCreated
+            << notCreated + "フォルダへの書き込みが許されていない可能性があります。";
+    }
+    // A write that failed is told by what the system said of it, in the user's words, after
+    // the file's name as the system shows it.
+    void failureWords() {
+        QFETCH(int, systemError);
+        QFETCH(WriteFailure::Kind, kind);
+        QFETCH(QString, words);
+        const QString path = inFolder(QStringLiteral("card.png"));
+        const WriteFailure failure{kind, kokoro::platform::writeCause(systemError)};
+        const kokoro::ui::Outcome outcome = kokoro::ui::saveOutcome(path, failure);
+        QVERIFY(!outcome.ok);
+        QCOMPARE(outcome.reason, u'「' + QDir::toNativeSeparators(path) + u'」' + words);
+        QVERIFY(kokoro::ui::saveOutcome(path, std::nullopt).ok);
+    }
+
     void failedSave_data() {
         QTest::addColumn<QString>("failure");
         QTest::addColumn<CardFileFormat>("format");
@@ -635,9 +715,25 @@ private slots:
             QTest::addRow("file size limit, %s", name)
                 << "file size limit" << format
                 << "に書き込めませんでした。ファイルの大きさの上限を超えます。";
-#ifndef Q_OS_WIN
+            QTest::addRow("a read-only file of that name, %s", name)
+                << "read-only file" << format
+                << "を置き換えられませんでした。このファイルへの書き込みが許されていません。";
+#ifdef Q_OS_WIN
+            // Windows keeps these names for its devices in every folder, whatever suffix follows.
+            QTest::addRow("NUL.png, %s", name) << "NUL.png" << format << "はファイルではありません";
+            QTest::addRow("CON.png, %s", name) << "CON.png" << format << "はファイルではありません";
+            QTest::addRow("com1.pdf, %s", name)
+                << "com1.pdf" << format << "はファイルではありません";
+#else
+            QTest::addRow("a folder the user may not write in, %s", name)
+                << "folder not writable" << format
+                << "を作れませんでした。フォルダへの書き込みが許されていません。";
             QTest::addRow("a device of that name, %s", name)
                 << "device named so" << format << "はファイルではありません";
+            QTest::addRow("a FIFO of that name, %s", name)
+                << "FIFO named so" << format << "はファイルではありません";
+            QTest::addRow("a socket of that name, %s", name)
+                << "socket named so" << format << "はファイルではありません";
 #endif
             QTest::addRow("name over the system's limit, %s", name)
                 << "name over the limit" << format << "を作れませんでした。ファイル名が長すぎます";
@@ -656,6 +752,13 @@ private slots:
         QFETCH(QString, reason);
         const bool diskFull = failure.startsWith("disk full");
         QString folder = folder_->path();
+#ifndef Q_OS_WIN
+        // The superuser may write any file: the case runs as nobody.
+        if ((failure == "read-only file" || failure == "folder not writable") && ::geteuid() == 0) {
+            runAsNobody(QTest::currentTestFunction(), QTest::currentDataTag());
+            return;
+        }
+#endif
 #ifdef Q_OS_WIN
         if (diskFull || failure == "file size limit") {
             QSKIP("Windows has neither a tmpfs to fill nor a per-process file size limit");
@@ -673,6 +776,9 @@ private slots:
 #endif
         QString path = folder + QStringLiteral("/card");
         QStringList before;
+#ifndef Q_OS_WIN
+        std::optional<SilentServer> socket;
+#endif
         if (failure == "folder gone") {
             path = inFolder("gone/card");
         } else if (failure == "folder named so") {
@@ -690,7 +796,25 @@ private slots:
                 QVERIFY(QFile::link(QStringLiteral("/dev/null"), path));
             }
             before << "card";
+        } else if (failure == "folder not writable") {
+            QVERIFY(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+        } else if (failure == "FIFO named so") {
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0666), 0);
+            before << "card";
+        } else if (failure == "socket named so") {
+            socket.emplace(path);
+            QVERIFY(socket->isListening());
+            before << "card";
 #endif
+        } else if (failure.endsWith(".png") || failure.endsWith(".pdf")) {
+            path = inFolder(failure);
+        } else if (failure == "read-only file") {
+            QFile old(path);
+            QVERIFY(old.open(QIODevice::WriteOnly));
+            QCOMPARE(old.write(OldContent), OldContent.size());
+            old.close();
+            QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ReadUser));
+            before << "card";
         } else if (failure == "name over the limit") {
             path = inFolder(QString(300, u'a'));
         } else if (failure == "path over the limit") {
@@ -722,6 +846,10 @@ private slots:
         const QString report = saveAs(CardFileTarget{path, format});
 #ifndef Q_OS_WIN
         limit.reset();
+        if (failure == "folder not writable") {
+            QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                              QFileDevice::ExeOwner);
+        }
 #endif
         QVERIFY2(report.startsWith(QStringLiteral("IDカードを保存できませんでした。\n")),
                  qPrintable(report));
@@ -734,12 +862,20 @@ private slots:
             QCOMPARE(entriesOf(path), QStringList());
         }
 #ifndef Q_OS_WIN
-        if (failure == "device named so") {
+        // The node is left as it was, of its own kind.
+        if (failure.endsWith("named so") && failure != "folder named so") {
             struct stat named {};
-            QCOMPARE(::stat(QFile::encodeName(path).constData(), &named), 0);
-            QVERIFY(S_ISCHR(named.st_mode));
+            QCOMPARE(::lstat(QFile::encodeName(path).constData(), &named), 0);
+            const bool device = ::geteuid() == 0 ? S_ISCHR(named.st_mode) : S_ISLNK(named.st_mode);
+            QVERIFY(failure == "device named so" ? device
+                    : failure == "FIFO named so" ? S_ISFIFO(named.st_mode)
+                                                 : S_ISSOCK(named.st_mode));
         }
 #endif
+        if (failure == "read-only file") {
+            QCOMPARE(contentOf(path), OldContent);
+            QVERIFY(!QFileInfo(path).isWritable());
+        }
         QVERIFY(printButton()->isVisible());
         QVERIFY(card_->isVisible());
     }

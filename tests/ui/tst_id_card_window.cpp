@@ -1,4 +1,5 @@
 // Tests of the ID card window: its controls, its lines, the portraits and printing.
+#include "as_nobody.h"
 #include "fonts.h"
 #include "id_card_window.h"
 #include "print_messages.h"
@@ -21,9 +22,12 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include <atomic>
 #include <memory>
 #include <optional>
+#include <thread>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 using kokoro::Diagnosis;
@@ -177,48 +181,55 @@ bool replaceKeepingTime(const QString& path, const QByteArray& bytes) {
 }
 
 #ifndef Q_OS_WIN
-// Runs one case of this test program as the user nobody, from a copy in a folder of nobody's
-// own, where the copy writes its portraits; fails the running case unless that case passed.
-void runAsNobody(const char* function, const char* tag) {
-    constexpr uid_t Nobody = 65534;
-    const QString setpriv = QStandardPaths::findExecutable(QStringLiteral("setpriv"));
-    if (setpriv.isEmpty()) {
-        QSKIP("setpriv (util-linux) is needed to run the case as a user other than root");
+// A writer of a FIFO, on a thread of its own, that waits in its open() until someone opens
+// the FIFO to read; let go when it goes out of scope.
+class WaitingWriter {
+public:
+    explicit WaitingWriter(const QString& fifo)
+        : fifo_(QFile::encodeName(fifo)), thread_([this] {
+              thread_id_ = ::gettid();
+              const int descriptor = ::open(fifo_.constData(), O_WRONLY | O_CLOEXEC);
+              opened_ = true;
+              if (descriptor >= 0) {
+                  ::close(descriptor);
+              }
+          }) {}
+    ~WaitingWriter() {
+        // A reader that does not wait lets the writer's open return.
+        const int reader = opened_ ? -1 : ::open(fifo_.constData(), O_RDONLY | O_NONBLOCK);
+        thread_.join();
+        if (reader >= 0) {
+            ::close(reader);
+        }
     }
-    QTemporaryDir folder;
-    QVERIFY(folder.isValid());
-    const QString program =
-        folder.filePath(QFileInfo(QCoreApplication::applicationFilePath()).fileName());
-    QVERIFY(QFile::copy(QCoreApplication::applicationFilePath(), program));
-    QVERIFY(::chown(QFile::encodeName(folder.path()).constData(), Nobody, Nobody) == 0);
-    QVERIFY(::chown(QFile::encodeName(program).constData(), Nobody, Nobody) == 0);
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("HOME"), folder.path());
-    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), folder.path());
-    // The leak checker's suppressions may lie where nobody cannot read them.
-    const QString leakOptions = environment.value(QStringLiteral("LSAN_OPTIONS"));
-    const QRegularExpressionMatch suppressions =
-        QRegularExpression(QStringLiteral("suppressions=([^:]+)")).match(leakOptions);
-    if (suppressions.hasMatch()) {
-        const QString copy = folder.filePath(QStringLiteral("lsan.supp"));
-        QVERIFY(QFile::copy(suppressions.captured(1), copy));
-        environment.insert(QStringLiteral("LSAN_OPTIONS"),
-                           QString(leakOptions).replace(suppressions.captured(1), copy));
+    WaitingWriter(const WaitingWriter&) = delete;
+    WaitingWriter& operator=(const WaitingWriter&) = delete;
+
+    // Whether the writer is asleep in its open(), waiting for a reader, as the system says.
+    bool isWaiting() const {
+        if (opened_ || thread_id_ == 0) {
+            return false;
+        }
+        const QString task = QStringLiteral("/proc/self/task/%1/").arg(thread_id_.load());
+        QFile wchan(task + QStringLiteral("wchan"));
+        const QByteArray waitingIn = wchan.open(QIODevice::ReadOnly) ? wchan.readAll() : "";
+        if (waitingIn == "wait_for_partner") {
+            return true;
+        }
+        // Where the kernel hides what a task waits in, its state still says that it sleeps.
+        QFile stat(task + QStringLiteral("stat"));
+        const QByteArray state = stat.open(QIODevice::ReadOnly) ? stat.readAll() : "";
+        return (waitingIn.isEmpty() || waitingIn == "0") &&
+               state.mid(state.lastIndexOf(')') + 2, 1) == "S";
     }
-    QProcess run;
-    run.setProcessEnvironment(environment);
-    run.setWorkingDirectory(folder.path());
-    run.setProcessChannelMode(QProcess::MergedChannels);
-    run.start(setpriv,
-              {QStringLiteral("--reuid=%1").arg(Nobody), QStringLiteral("--regid=%1").arg(Nobody),
-               "--clear-groups", "--", program, QStringLiteral("%1:%2").arg(function, tag)});
-    QVERIFY2(run.waitForFinished(120000), qPrintable(run.errorString()));
-    const QString output = QString::fromUtf8(run.readAll());
-    QVERIFY2(run.exitStatus() == QProcess::NormalExit && run.exitCode() == 0 &&
-                 output.contains(QStringLiteral("::%1(%2)\n").arg(function, tag)) &&
-                 output.contains(QStringLiteral(" passed, 0 failed, 0 skipped")),
-             qPrintable(output));
-}
+    bool hasOpened() const { return opened_; }
+
+private:
+    QByteArray fifo_;
+    std::atomic<pid_t> thread_id_ = 0;
+    std::atomic<bool> opened_ = false;
+    std::thread thread_;
+};
 #endif
 
 } // namespace
@@ -237,6 +248,15 @@ private:
 private slots:
     void initTestCase() { kokoro::ui::setUpApplication(); }
     void init() {
+        // A case that failed, or a run that was ended, may have left a FIFO or a folder in a
+        // portrait's place, which the portraits could not be written over.
+        for (const char* portrait : PortraitFiles) {
+            const QString path = besideProgram(QString::fromUtf8(portrait));
+            if (!QFileInfo(path).isFile()) {
+                QFile::remove(path);
+                QDir().rmdir(path);
+            }
+        }
         QVERIFY(writePortraits(PortraitColours));
         card_ = std::make_unique<IdCardWindow>();
         card_->setAttribute(Qt::WA_DeleteOnClose, false);
@@ -407,9 +427,11 @@ private slots:
         QTest::addColumn<QString>("kind");
         QTest::addColumn<bool>("readable");
         QTest::newRow("FIFO") << "fifo" << false;
+        QTest::newRow("FIFO whose writer waits, never opened") << "fifo-writer" << false;
         QTest::newRow("device") << "device" << false;
         QTest::newRow("directory") << "directory" << false;
         QTest::newRow("truncated") << "truncated" << false;
+        QTest::newRow("cut inside its last row") << "cut-last-row" << false;
         QTest::newRow("offset past the end") << "offset" << false;
         QTest::newRow("run-length truncated") << "rle-truncated" << false;
         QTest::newRow("run-length whole") << "rle-whole" << true;
@@ -432,14 +454,25 @@ private slots:
         QVERIFY(!original.isEmpty());
         QRgb expected = PortraitColours[2];
 #ifdef Q_OS_WIN
-        if (kind == "fifo" || kind == "device" || kind == "unreadable") {
+        if (kind.startsWith("fifo") || kind == "device" || kind == "unreadable") {
             QSKIP("Windows has no FIFOs, device files or permissions that keep a reader out");
         }
 #endif
-        if (kind == "fifo" || kind == "device" || kind == "directory") {
+#ifndef Q_OS_WIN
+        std::optional<WaitingWriter> writer;
+#endif
+        if (kind.startsWith("fifo") || kind == "device" || kind == "directory") {
             QFile::remove(path);
-            if (kind == "fifo") {
+            if (kind.startsWith("fifo")) {
                 QCOMPARE(QProcess::execute("mkfifo", {path}), 0);
+#ifndef Q_OS_WIN
+                // Opening the FIFO to look at it, even without waiting, would let its writer
+                // on: the card must know it for a FIFO before it opens anything.
+                if (kind == "fifo-writer") {
+                    writer.emplace(path);
+                    QTRY_VERIFY(writer->isWaiting());
+                }
+#endif
             } else if (kind == "device") {
                 QVERIFY(QFile::link("/dev/zero", path));
             } else {
@@ -447,6 +480,12 @@ private slots:
             }
         } else if (kind == "truncated") {
             QVERIFY(writeBytes(path, original.left(original.size() / 2)));
+        } else if (kind == "cut-last-row") {
+            // 70 pixels of 3 bytes are 210 bytes, padded to 212 a row: the file still holds
+            // 210 bytes for every row, but not 212.
+            QCOMPARE(static_cast<int>(original[28]), 24);
+            QCOMPARE(static_cast<int>(original[18]), 70);
+            QVERIFY(writeBytes(path, original.left(original.size() - 100)));
         } else if (kind == "offset") {
             QByteArray bytes = original;
             putLittleEndian(bytes, 10, bytes.size() + 64, 4);
@@ -495,6 +534,15 @@ private slots:
                                  QRegularExpression("cannot read the portrait .*女\\.bmp"));
         }
         card_->fill(Sample, Gender::Female);
+#ifndef Q_OS_WIN
+        if (writer) {
+            // Given the time to come out of its open, had the card opened the FIFO.
+            QTest::qWait(200);
+            QVERIFY(!writer->hasOpened());
+            QVERIFY(writer->isWaiting());
+            writer.reset();
+        }
+#endif
         QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         QFile::remove(path);
         QDir().rmdir(path);

@@ -1,0 +1,42 @@
+// Writing a file whole on a Unix system: errno tells why a call failed, stat what a name is.
+#include "whole_file_write.h"
+
+#include <QFileInfo>
+
+#include <cerrno>
+
+namespace kokoro::platform {
+
+WriteFailure::Cause writeCause(int systemError) {
+    using Cause = WriteFailure::Cause;
+    switch (systemError) {
+    case ENOSPC:
+        return Cause::DiskFull;
+    case EDQUOT:
+        return Cause::QuotaReached;
+    case EFBIG:
+        return Cause::FileTooLarge;
+    case EIO:
+        return Cause::DiskError;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+        return Cause::NotAllowed;
+    default:
+        return Cause::Unknown;
+    }
+}
+
+int lastSystemError() {
+    return errno;
+}
+
+void clearSystemError() {
+    errno = 0;
+}
+
+bool namesOtherThanFile(const QFileInfo& file) {
+    return file.exists() && !file.isFile();
+}
+
+} // namespace kokoro::platform

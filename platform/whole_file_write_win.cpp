@@ -1,0 +1,75 @@
+// Writing a file whole on Windows: the thread's last error tells why a call failed, and some
+// names stand for devices in every folder.
+#include "whole_file_write.h"
+
+#include <QFileInfo>
+#include <QStringList>
+
+#include <windows.h>
+
+namespace kokoro::platform {
+
+namespace {
+
+// ERROR_DISK_QUOTA_EXCEEDED, which MinGW's headers leave out.
+constexpr DWORD DiskQuotaExceeded = 1295;
+
+// The names that Windows keeps for its devices in every folder, whatever follows the first
+// dot: NUL.png is the null device, not a file.
+bool isDeviceName(const QString& fileName) {
+    static const QStringList devices = [] {
+        QStringList names{QStringLiteral("CON"),    QStringLiteral("PRN"),
+                          QStringLiteral("AUX"),    QStringLiteral("NUL"),
+                          QStringLiteral("CONIN$"), QStringLiteral("CONOUT$")};
+        for (const QString& port : {QStringLiteral("COM"), QStringLiteral("LPT")}) {
+            for (const QChar digit : QStringLiteral("0123456789\u00B9\u00B2\u00B3")) {
+                names << port + digit;
+            }
+        }
+        return names;
+    }();
+    QString stem = fileName.section(u'.', 0, 0);
+    // Windows drops the spaces at the end of the part it compares.
+    while (stem.endsWith(u' ')) {
+        stem.chop(1);
+    }
+    return devices.contains(stem, Qt::CaseInsensitive);
+}
+
+} // namespace
+
+WriteFailure::Cause writeCause(int systemError) {
+    using Cause = WriteFailure::Cause;
+    switch (static_cast<DWORD>(systemError)) {
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+        return Cause::DiskFull;
+    case DiskQuotaExceeded:
+        return Cause::QuotaReached;
+    case ERROR_FILE_TOO_LARGE:
+        return Cause::FileTooLarge;
+    case ERROR_CRC:
+    case ERROR_IO_DEVICE:
+    case ERROR_WRITE_FAULT:
+        return Cause::DiskError;
+    case ERROR_ACCESS_DENIED:
+    case ERROR_WRITE_PROTECT:
+        return Cause::NotAllowed;
+    default:
+        return Cause::Unknown;
+    }
+}
+
+int lastSystemError() {
+    return static_cast<int>(::GetLastError());
+}
+
+void clearSystemError() {
+    ::SetLastError(ERROR_SUCCESS);
+}
+
+bool namesOtherThanFile(const QFileInfo& file) {
+    return isDeviceName(file.fileName()) || (file.exists() && !file.isFile());
+}
+
+} // namespace kokoro::platform
