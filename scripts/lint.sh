@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Runs clang-tidy and cppcheck over the program's own C++ from a build's compile commands, and
-# checks that clang-format leaves every file as it is; any finding fails.
+# Runs clang-tidy and cppcheck over the program's own C++ from a build's compile commands,
+# checks that clang-format leaves every file as it is, and runs shellcheck over the shell
+# scripts and pyflakes over the Python; any finding fails.
 # usage: lint.sh [BUILD_DIR]   (default build; it must have been configured and built)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -12,7 +13,7 @@ if [ ! -f "$build/compile_commands.json" ]; then
     echo "lint: $build/compile_commands.json is missing; build first (bash scripts/build.sh)" >&2
     exit 1
 fi
-for tool in clang-tidy cppcheck clang-format python3; do
+for tool in clang-tidy cppcheck clang-format python3 shellcheck pyflakes3; do
     command -v "$tool" >/dev/null || {
         echo "lint: $tool is not installed (bash scripts/setup.sh installs it)" >&2
         exit 1
@@ -93,5 +94,31 @@ if ! clang-format --dry-run --Werror "${formatted[@]}" 2>"$work/clang-format.log
     status=1
 fi
 
-[ "$status" -eq 0 ] && echo "lint: clang-tidy, cppcheck and clang-format found nothing"
+# The shell scripts (each followed into the helpers it sources, as .shellcheckrc sets) and the
+# Python files, as git tracks them or, without git, every one outside the build folders.
+if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+    scripts=$(git ls-files '*.sh' '*.sh.in' .ci/run)
+    python=$(git ls-files '*.py')
+else
+    scripts=$(find . \( -path './build*' -o -path './node_modules' -o -path './.git' \) -prune -o \
+        -type f \( -name '*.sh' -o -name '*.sh.in' -o -path ./.ci/run \) -print | sed 's|^\./||' | sort)
+    python=$(find . \( -path './build*' -o -path './node_modules' -o -path './.git' \) -prune -o \
+        -type f -name '*.py' -print | sed 's|^\./||' | sort)
+fi
+mapfile -t shell_files <<<"$scripts"
+mapfile -t python_files <<<"$python"
+echo "lint: shellcheck over ${#shell_files[@]} scripts, pyflakes over ${#python_files[@]} Python files"
+if ! shellcheck --shell=bash "${shell_files[@]}" >"$work/shellcheck.log" 2>&1; then
+    cat "$work/shellcheck.log"
+    echo "lint: shellcheck found the above"
+    status=1
+fi
+if ! pyflakes3 "${python_files[@]}" >"$work/pyflakes.log" 2>&1; then
+    cat "$work/pyflakes.log"
+    echo "lint: pyflakes found the above"
+    status=1
+fi
+
+[ "$status" -eq 0 ] &&
+    echo "lint: clang-tidy, cppcheck, clang-format, shellcheck and pyflakes found nothing"
 exit "$status"

@@ -1,6 +1,5 @@
 """The window icons: the two-sided face, the notebook sheet and the standing person."""
 
-import math
 
 from pixels import Canvas, ellipse, polygon, rect, rim, shade, write_xpm
 
