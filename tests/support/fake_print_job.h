@@ -67,7 +67,8 @@ private:
 
 // Makes fake jobs that go one course, each printed, unless told otherwise; a test that steps
 // its jobs itself gives no course.
-inline platform::PrintJobMaker fakePrintJobs(std::optional<PrintCourse> course = PrintCourse{}) {
+inline platform::PrintJobMaker
+fakePrintJobs(const std::optional<PrintCourse>& course = PrintCourse{}) {
     return [course](platform::Document document, QObject* parent) {
         return new FakePrintJob(std::move(document), course, parent);
     };

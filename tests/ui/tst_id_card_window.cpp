@@ -692,7 +692,7 @@ private slots:
         card_->fill(Sample, Gender::Male);
         card_->show();
         QVERIFY(QTest::qWaitForWindowActive(card_.get()));
-        card_->setPrintJobMaker([](kokoro::platform::Document,
+        card_->setPrintJobMaker([](const kokoro::platform::Document&,
                                    QObject*) -> kokoro::platform::AbstractPrintJob* {
             throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again),
                                     "no thread to follow the print");
