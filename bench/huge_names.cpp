@@ -12,6 +12,7 @@
 // before an answer could come. Each step prints the longest round trip of the pings sent
 // during it.
 #include "application.h"
+#include "fake_print_job.h"
 #include "program.h"
 
 #include <QClipboard>
@@ -213,7 +214,7 @@ int main(int argc, char** argv) {
     }
     kokoro::RandomSource source;
     kokoro::ui::Program program(source);
-    program.setCardPrinter([](QWidget*) { return kokoro::ui::Outcome{true, {}}; });
+    program.setCardPrintJobMaker(kokoro::testing::fakePrintJobs());
     program.start();
     QWidget* input = program.inputWindow();
     if (!QTest::qWaitForWindowExposed(input)) {

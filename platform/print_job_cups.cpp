@@ -42,7 +42,7 @@ struct PrintJob::State {
 };
 
 PrintJob::PrintJob(Document document, QObject* parent)
-    : QObject(parent), document_(std::move(document)), state_(std::make_unique<State>()) {}
+    : AbstractPrintJob(parent), document_(std::move(document)), state_(std::make_unique<State>()) {}
 
 PrintJob::~PrintJob() = default;
 

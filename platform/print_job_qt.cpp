@@ -32,7 +32,7 @@ PrintOutcome printOnDefaultPrinter(const Document& document) {
 struct PrintJob::State {};
 
 PrintJob::PrintJob(Document document, QObject* parent)
-    : QObject(parent), document_(std::move(document)) {}
+    : AbstractPrintJob(parent), document_(std::move(document)) {}
 
 PrintJob::~PrintJob() = default;
 

@@ -11,7 +11,7 @@ namespace kokoro::platform {
 struct PrintJob::State {};
 
 PrintJob::PrintJob(Document document, QObject* parent)
-    : QObject(parent), document_(std::move(document)) {}
+    : AbstractPrintJob(parent), document_(std::move(document)) {}
 
 PrintJob::~PrintJob() = default;
 

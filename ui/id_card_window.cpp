@@ -151,7 +151,7 @@ void reportPrintFailure(QWidget* card, const Outcome& outcome) {
 IdCardWindow::IdCardWindow()
     : TopLevelWindow("IDカード", QStringLiteral("IDカード"), 5505, 1830, qRgb(0, 0, 0),
                      TitleButtons::CloseOnly),
-      saveDialog_(askCardFileTarget) {
+      makePrintJob_(defaultPrinterJob), saveDialog_(askCardFileTarget) {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowIcon(pixelArtIcon(
         {QStringLiteral(":/icons/id-card-32.xpm"), QStringLiteral(":/icons/id-card-16.xpm")}));
@@ -213,8 +213,8 @@ void IdCardWindow::fill(const kokoro::Diagnosis& shown, std::optional<kokoro::Ge
     }
 }
 
-void IdCardWindow::setPrinter(Printer printer) {
-    printer_ = std::move(printer);
+void IdCardWindow::setPrintJobMaker(kokoro::platform::PrintJobMaker makeJob) {
+    makePrintJob_ = makeJob ? std::move(makeJob) : defaultPrinterJob;
 }
 
 void IdCardWindow::printCard() {
@@ -223,22 +223,7 @@ void IdCardWindow::printCard() {
         return;
     }
     print_->hide();
-    if (printer_) {
-        Outcome outcome;
-        try {
-            outcome = printer_(this);
-        } catch (...) {
-            showPrintButton();
-            throw;
-        }
-        showPrintButton();
-        if (!outcome.ok) {
-            reportPrintFailure(this, outcome);
-        }
-        emit printEnded(outcome.ok);
-        return;
-    }
-    auto* print = new WindowPrint(this);
+    auto* print = new WindowPrint(this, makePrintJob_);
     connect(print, &WindowPrint::handedOver, this, &IdCardWindow::showPrintButton);
     // Told through the print, not the card: the user hears of a print that fails after the
     // card has closed.
@@ -254,7 +239,15 @@ void IdCardWindow::printCard() {
                     emit card->printEnded(outcome.ok);
                 }
             });
-    print->start();
+    // A print that cannot even start leaves nothing to follow: 印刷 comes back at once, and the
+    // error is reported where the command was given.
+    try {
+        print->start();
+    } catch (...) {
+        delete print;
+        showPrintButton();
+        throw;
+    }
 }
 
 void IdCardWindow::showPrintButton() {

@@ -1,9 +1,9 @@
 // The ID card window: the latest results, the gender and a portrait on a small black card.
 #pragma once
 
+#include "abstract_print_job.h"
 #include "card_file.h"
 #include "diagnosis.h"
-#include "outcome.h"
 #include "top_level_window.h"
 
 #include <QLabel>
@@ -17,9 +17,6 @@ namespace kokoro::ui {
 class IdCardWindow : public TopLevelWindow {
     Q_OBJECT
 public:
-    // Prints the card window at once and tells how it went, in place of the default printer.
-    using Printer = std::function<Outcome(QWidget*)>;
-
     IdCardWindow();
 
     // Writes the five card lines and the gender, and loads the portrait for the gender from
@@ -29,11 +26,13 @@ public:
     // The file that the card reads the portrait of a gender from, as its name is shown.
     static QString portraitPath(std::optional<kokoro::Gender> gender);
 
-    void setPrinter(Printer);
+    // What the card prints through; by default, or given none, jobs on the system's default
+    // printer.
+    void setPrintJobMaker(kokoro::platform::PrintJobMaker);
 
-    // Asks, then prints the card without its print button. On the default printer the print
-    // goes on after the call: 印刷 returns once the printer has the card, and a print that
-    // fails later is reported then, in a box of its own if the card has closed meanwhile.
+    // Asks, then prints the card without its print button. The print goes on after the call:
+    // 印刷 comes back once the printer has the card, and a print that fails later is reported
+    // then, in a box of its own if the card has closed meanwhile.
     void printCard();
 
     // Asks where to save the card, offering a file first; the default is a file dialog.
@@ -68,7 +67,7 @@ private:
     QLabel* gender_ = nullptr;
     // The code name of the diagnosis shown, which names the card's file when it is saved.
     QString codeName_;
-    Printer printer_;
+    kokoro::platform::PrintJobMaker makePrintJob_;
     SaveDialog saveDialog_;
     bool menuOpen_ = false;
 };

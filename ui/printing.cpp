@@ -1,4 +1,4 @@
-// Printing a window on the system's default printer, followed to its outcome.
+// Printing a window through a print job, the default printer's or another, followed to its end.
 #include "printing.h"
 
 #include "print_job.h"
@@ -8,6 +8,8 @@
 
 #include <QCoreApplication>
 #include <QPointer>
+
+#include <utility>
 
 namespace kokoro::ui {
 
@@ -24,15 +26,21 @@ kokoro::platform::Document windowDocument(QWidget* window, const QWidget* leftOu
             QSizeF(window->size()) * (MillimetresPerInch / logicalDotsPerInch())};
 }
 
+kokoro::platform::AbstractPrintJob* defaultPrinterJob(kokoro::platform::Document document,
+                                                      QObject* parent) {
+    return new kokoro::platform::PrintJob(std::move(document), parent);
+}
+
 // The application owns the print, so that a print still followed when the program ends stops
 // being followed then.
-WindowPrint::WindowPrint(QWidget* window)
-    : QObject(QCoreApplication::instance()), window_(window) {}
+WindowPrint::WindowPrint(QWidget* window, kokoro::platform::PrintJobMaker makeJob)
+    : QObject(QCoreApplication::instance()), window_(window), makeJob_(std::move(makeJob)) {}
 
 void WindowPrint::start() {
-    auto* job = new kokoro::platform::PrintJob(windowDocument(window_), this);
-    connect(job, &kokoro::platform::PrintJob::handedOver, this, &WindowPrint::handedOver);
-    connect(job, &kokoro::platform::PrintJob::finished, this,
+    using kokoro::platform::AbstractPrintJob;
+    AbstractPrintJob* job = makeJob_(windowDocument(window_), this);
+    connect(job, &AbstractPrintJob::handedOver, this, &WindowPrint::handedOver);
+    connect(job, &AbstractPrintJob::finished, this,
             [this](const kokoro::platform::PrintOutcome& outcome) {
                 deleteLater();
                 emit finished(printOutcome(outcome));

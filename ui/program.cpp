@@ -36,8 +36,8 @@ void Program::issueCard() {
     }
     if (!card_) {
         card_ = new IdCardWindow;
-        if (cardPrinter_) {
-            card_->setPrinter(cardPrinter_);
+        if (makeCardPrintJob_) {
+            card_->setPrintJobMaker(makeCardPrintJob_);
         }
     }
     card_->fill(result_->shownDiagnosis(), input_->selectedGender());
@@ -61,8 +61,8 @@ void Program::end() {
     emit ended();
 }
 
-void Program::setCardPrinter(IdCardWindow::Printer printer) {
-    cardPrinter_ = std::move(printer);
+void Program::setCardPrintJobMaker(kokoro::platform::PrintJobMaker makeJob) {
+    makeCardPrintJob_ = std::move(makeJob);
 }
 
 } // namespace kokoro::ui

@@ -34,9 +34,9 @@ public:
     void end();
     bool hasEnded() const { return ended_; }
 
-    // How cards print; cards made from now on use it. Without one they print on the default
-    // printer.
-    void setCardPrinter(IdCardWindow::Printer);
+    // What cards print through; cards made from now on use it. Without one they print on the
+    // default printer.
+    void setCardPrintJobMaker(kokoro::platform::PrintJobMaker);
 
 signals:
     void ended();
@@ -45,7 +45,7 @@ private:
     std::unique_ptr<InputWindow> input_;
     QPointer<ResultWindow> result_;
     QPointer<IdCardWindow> card_;
-    IdCardWindow::Printer cardPrinter_;
+    kokoro::platform::PrintJobMaker makeCardPrintJob_;
     bool ended_ = false;
 };
 

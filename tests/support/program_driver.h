@@ -4,7 +4,7 @@
 
 #include "child_lookup.h"
 #include "diagnosis.h"
-#include "outcome.h"
+#include "fake_print_job.h"
 #include "program.h"
 #include "text_conversion.h"
 
@@ -43,10 +43,10 @@ inline QRadioButton* optionOf(const QWidget* input, const QString& group, int in
 }
 
 // The program as the window tests run it: made on a source, with cards that print nowhere
-// (each print is reported done), and started.
+// (each print handed over, then done), and started.
 inline std::unique_ptr<ui::Program> startedProgram(RandomSource& source) {
     auto program = std::make_unique<ui::Program>(source);
-    program->setCardPrinter([](QWidget*) { return ui::Outcome{true, {}}; });
+    program->setCardPrintJobMaker(fakePrintJobs());
     program->start();
     return program;
 }

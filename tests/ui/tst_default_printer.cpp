@@ -38,7 +38,7 @@ private slots:
     void printingFails() {
         QWidget window;
         window.resize(100, 50);
-        auto* print = new kokoro::ui::WindowPrint(&window);
+        auto* print = new kokoro::ui::WindowPrint(&window, kokoro::ui::defaultPrinterJob);
         QSignalSpy finished(print, &kokoro::ui::WindowPrint::finished);
         print->start();
         QVERIFY(finished.wait(10000));

@@ -1,10 +1,8 @@
 // Tests of the ID card window: its controls, its lines, the portraits and printing.
 #include "as_nobody.h"
+#include "fake_print_job.h"
 #include "fonts.h"
 #include "id_card_window.h"
-#include "print_messages.h"
-#include "printer_page.h"
-#include "printing.h"
 #include "window_test_support.h"
 
 #include <QBuffer>
@@ -14,17 +12,18 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QLabel>
-#include <QPrinter>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <atomic>
 #include <memory>
 #include <optional>
+#include <system_error>
 #include <thread>
 
 #include <fcntl.h>
@@ -32,8 +31,14 @@
 
 using kokoro::Diagnosis;
 using kokoro::Gender;
+using kokoro::platform::PrintFailure;
+using kokoro::platform::PrintOutcome;
+using kokoro::testing::FakePrinter;
+using kokoro::testing::FakePrintJob;
+using kokoro::testing::PrintCourse;
 using kokoro::ui::IdCardWindow;
-using kokoro::ui::Outcome;
+
+Q_DECLARE_METATYPE(PrintOutcome)
 
 namespace {
 
@@ -239,11 +244,43 @@ class IdCardWindowTest : public QObject {
 
 private:
     std::unique_ptr<IdCardWindow> card_;
-    int printed_ = 0;
-    bool buttonVisibleWhilePrinting_ = true;
+    FakePrinter printer_;
 
     QLabel* label(const char* name) const { return child<QLabel>(card_.get(), name); }
     QPushButton* printButton() const { return child<QPushButton>(card_.get(), "印刷"); }
+
+    // Shows the card, answers OK to 印刷's question and gives the job that the print started,
+    // which waits for the test to step it.
+    FakePrintJob* printStepped() {
+        card_->fill(Sample, Gender::Male);
+        card_->show();
+        if (!QTest::qWaitForWindowActive(card_.get())) {
+            return nullptr;
+        }
+        printer_.setCourse(std::nullopt);
+        whenModalOpens([](QWidget* question) { QTest::keyClick(question, Qt::Key_Return); });
+        card_->printCard();
+        // The card is active again once the question has gone, as a window manager makes it.
+        card_->activateWindow();
+        FakePrintJob* job = printer_.last();
+        return job && job->started() && QTest::qWaitForWindowActive(card_.get()) ? job : nullptr;
+    }
+
+    // Ends the job as told and gives the text of the box that then opens; none when none does.
+    static QString reportOnFinish(FakePrintJob* job, const PrintOutcome& outcome,
+                                  QWidget** parent = nullptr) {
+        QString report;
+        const QPointer<QTimer> watch = whenModalOpens([&](QWidget* box) {
+            report = qobject_cast<QMessageBox*>(box)->text();
+            if (parent) {
+                *parent = box->parentWidget();
+            }
+            box->close();
+        });
+        job->finish(outcome);
+        delete watch.data();
+        return report;
+    }
 
 private slots:
     void initTestCase() { kokoro::ui::setUpApplication(); }
@@ -260,13 +297,8 @@ private slots:
         QVERIFY(writePortraits(PortraitColours));
         card_ = std::make_unique<IdCardWindow>();
         card_->setAttribute(Qt::WA_DeleteOnClose, false);
-        printed_ = 0;
-        buttonVisibleWhilePrinting_ = true;
-        card_->setPrinter([this](QWidget*) {
-            ++printed_;
-            buttonVisibleWhilePrinting_ = printButton()->isVisible();
-            return Outcome{true, {}};
-        });
+        printer_ = FakePrinter();
+        card_->setPrintJobMaker(printer_.jobs());
     }
     void cleanup() { card_.reset(); }
 
@@ -565,7 +597,7 @@ private slots:
         QTest::newRow("Esc") << "escape" << 0;
         QTest::newRow("closed") << "close" << 0;
     }
-    // Alt+P asks first; only OK prints, with the print button hidden while it prints.
+    // Alt+P asks first; only OK prints, and 印刷 is back once the print has ended.
     void question() {
         QFETCH(QString, answer);
         card_->fill(Sample, Gender::Male);
@@ -594,21 +626,124 @@ private slots:
                 box->close();
             }
         });
+        QSignalSpy ended(card_.get(), &IdCardWindow::printEnded);
         QTest::keyClick(card_.get(), Qt::Key_P, Qt::AltModifier);
         QTRY_VERIFY(asked);
         QTRY_VERIFY(!QApplication::activeModalWidget());
-        QTEST(printed_, "printed");
-        QVERIFY(!buttonVisibleWhilePrinting_ || printed_ == 0);
+        QTEST(int(printer_.made().size()), "printed");
+        QTRY_COMPARE(ended.count(), printer_.made().size());
         QVERIFY(printButton()->isVisible());
     }
 
-    // A failed print is reported, not passed off as done; the card stays as it was.
-    void failedPrintIsReported() {
+    void printCourse_data() {
+        QTest::addColumn<bool>("handsOver");
+        QTest::addColumn<PrintOutcome>("outcome");
+        QTest::addColumn<QString>("report");
+        const QString notPrinted = QStringLiteral("IDカードを印刷できませんでした。\n");
+        QTest::newRow("handed over, then printed") << true << PrintOutcome() << QString();
+        QTest::newRow("handed over, then aborted")
+            << true << PrintOutcome(PrintFailure::Aborted, "KokoroCard", "紙づまり")
+            << notPrinted + "プリンタ「KokoroCard」が印刷を中止しました。\n紙づまり";
+        QTest::newRow("handed over, then lost")
+            << true << PrintOutcome(PrintFailure::JobVanished, "KokoroCard", {})
+            << QStringLiteral("IDカードが印刷されたかどうか確かめられませんでした。\n"
+                              "プリンタ「KokoroCard」の印刷ジョブがどうなったか確かめられません"
+                              "でした。\n印刷ジョブは、印刷されたかどうかを残さずにサーバ（CUPS）"
+                              "の記録から消えました。");
+        QTest::newRow("refused before handing over")
+            << false << PrintOutcome(PrintFailure::PrinterStopped, "KokoroCard", "Paused")
+            << notPrinted + "プリンタ「KokoroCard」が停止しているか、エラーの状態です。\nPaused";
+        QTest::newRow("no printer to hand over to")
+            << false << PrintOutcome(PrintFailure::NoDefaultPrinter, {}, {})
+            << notPrinted + "既定のプリンタが設定されていません。";
+    }
+    // As the print goes its course, 印刷 stays hidden until the printer has the card, is back
+    // with the focus while the job is followed, and at the end a print that did not print is
+    // told in a box of the card's.
+    void printCourse() {
+        QFETCH(bool, handsOver);
+        QFETCH(PrintOutcome, outcome);
+        QFETCH(QString, report);
+        QSignalSpy ended(card_.get(), &IdCardWindow::printEnded);
+        const QPointer<FakePrintJob> job = printStepped();
+        QVERIFY(job);
+        // Nothing comes of the print until the printer answers.
+        QCoreApplication::processEvents();
+        QVERIFY(printButton()->isHidden());
+        QCOMPARE(ended.count(), 0);
+        if (handsOver) {
+            job->handOver();
+            QVERIFY(printButton()->isVisible());
+            QCOMPARE(QApplication::focusWidget(), printButton());
+            QCOMPARE(ended.count(), 0);
+        }
+        QWidget* parent = nullptr;
+        QCOMPARE(reportOnFinish(job, outcome, &parent), report);
+        if (!report.isEmpty()) {
+            QCOMPARE(parent, card_.get());
+        }
+        QCOMPARE(ended.count(), 1);
+        QCOMPARE(ended.first().first().toBool(), outcome.printed());
+        QVERIFY(printButton()->isVisible());
+        // The print and its job are gone once it has ended.
+        QTRY_VERIFY(!job);
+    }
+
+    void cardClosedWhilePrinting_data() {
+        QTest::addColumn<bool>("handedOver");
+        QTest::addColumn<PrintOutcome>("outcome");
+        QTest::addColumn<QString>("report");
+        const QString notPrinted = QStringLiteral("IDカードを印刷できませんでした。\n");
+        QTest::newRow("printed after the card closed") << true << PrintOutcome() << QString();
+        QTest::newRow("aborted after the card closed")
+            << true << PrintOutcome(PrintFailure::Aborted, "KokoroCard", "紙づまり")
+            << notPrinted + "プリンタ「KokoroCard」が印刷を中止しました。\n紙づまり";
+        QTest::newRow("closed before the printer had the card")
+            << false << PrintOutcome(PrintFailure::CannotStart, "KokoroCard", {})
+            << notPrinted + "プリンタへの出力を始められませんでした。";
+    }
+    // The card may close while its print is followed: the print goes on, a print that fails
+    // then is told in a box of its own, and a card gone before the printer had it prints
+    // nothing.
+    void cardClosedWhilePrinting() {
+        QFETCH(bool, handedOver);
+        QFETCH(PrintOutcome, outcome);
+        QFETCH(QString, report);
+        const QPointer<FakePrintJob> job = printStepped();
+        QVERIFY(job);
+        if (handedOver) {
+            job->handOver();
+            QVERIFY(job->printed());
+        }
+        // Closed with its close box, the card is deleted, as in the program.
+        const QPointer<IdCardWindow> card = card_.release();
+        card->setAttribute(Qt::WA_DeleteOnClose);
+        card->close();
+        QTRY_VERIFY(!card);
+        QVERIFY(job);
+        if (!handedOver) {
+            job->handOver();
+            QVERIFY(!job->printed());
+        }
+        QWidget stranger;
+        QWidget* parent = &stranger;
+        QCOMPARE(reportOnFinish(job, outcome, &parent), report);
+        if (!report.isEmpty()) {
+            QCOMPARE(parent, nullptr);
+        }
+        QTRY_VERIFY(!job);
+    }
+
+    // A print that cannot even start (no thread to follow it, say) is reported as an error of
+    // the command, and 印刷 is back at once.
+    void printThatCannotStart() {
         card_->fill(Sample, Gender::Male);
         card_->show();
         QVERIFY(QTest::qWaitForWindowActive(card_.get()));
-        card_->setPrinter([](QWidget*) {
-            return Outcome{false, QStringLiteral("既定のプリンタが設定されていません。")};
+        card_->setPrintJobMaker([](const kokoro::platform::Document&,
+                                   QObject*) -> kokoro::platform::AbstractPrintJob* {
+            throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again),
+                                    "no thread to follow the print");
         });
         QString report;
         whenModalOpens([&report](QWidget* question) {
@@ -618,9 +753,32 @@ private slots:
                 box->close();
             });
         });
+        QSignalSpy ended(card_.get(), &IdCardWindow::printEnded);
+        printButton()->click();
+        QVERIFY2(report.startsWith(QStringLiteral("エラーが起きたため、この操作を中止しました。\n"
+                                                  "no thread to follow the print")),
+                 qPrintable(report));
+        QVERIFY(printButton()->isVisible());
+        QCOMPARE(ended.count(), 0);
+    }
+
+    // A failed print is reported, not passed off as done; the card stays as it was.
+    void failedPrintIsReported() {
+        card_->fill(Sample, Gender::Male);
+        card_->show();
+        QVERIFY(QTest::qWaitForWindowActive(card_.get()));
+        printer_.setCourse(PrintCourse{false, {PrintFailure::NoDefaultPrinter, {}, {}}});
+        QString report;
+        whenModalOpens([&report](QWidget* question) {
+            QTest::keyClick(question, Qt::Key_Return);
+            whenModalOpens([&report](QWidget* box) {
+                report = qobject_cast<QMessageBox*>(box)->text();
+                box->close();
+            });
+        });
         card_->printCard();
-        QVERIFY(report.contains(QStringLiteral("IDカードを印刷できませんでした。")));
-        QVERIFY(report.contains(QStringLiteral("既定のプリンタが設定されていません。")));
+        QTRY_COMPARE(report, QStringLiteral("IDカードを印刷できませんでした。\n"
+                                            "既定のプリンタが設定されていません。"));
         QVERIFY(printButton()->isVisible());
         QCOMPARE(label("名前")->text(), QStringLiteral("●Name：奈々篠 権兵衛"));
     }
@@ -633,21 +791,12 @@ private slots:
         }
         QTemporaryDir folder;
         const QString pdf = folder.filePath("card.pdf");
-        card_->fill(Sample, Gender::Male);
-        card_->show();
-        QVERIFY(QTest::qWaitForWindowExposed(card_.get()));
-        card_->setPrinter([&](QWidget* window) {
-            QPrinter printer(QPrinter::HighResolution);
-            printer.setOutputFormat(QPrinter::PdfFormat);
-            printer.setOutputFileName(pdf);
-            buttonVisibleWhilePrinting_ = printButton()->isVisible();
-            return kokoro::ui::printOutcome(
-                kokoro::platform::drawOnPrinter(printer, kokoro::ui::windowDocument(window)));
-        });
-        whenModalOpens([](QWidget* box) { QTest::keyClick(box, Qt::Key_Return); });
-        card_->printCard();
-        QVERIFY(!buttonVisibleWhilePrinting_);
-        QVERIFY(QFile::exists(pdf));
+        FakePrintJob* job = printStepped();
+        QVERIFY(job);
+        job->handOver();
+        QVERIFY(job->printed());
+        QVERIFY(writeBytes(pdf, *job->printed()));
+        job->finish({});
 
         QProcess::execute(pdftoppm,
                           {"-r", "96", "-png", "-singlefile", pdf, folder.filePath("page")});

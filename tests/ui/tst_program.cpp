@@ -209,6 +209,28 @@ private slots:
         QVERIFY(program_->cardWindow()->isVisible());
     }
 
+    // Every card prints through the program's print jobs, the one made anew after its close
+    // box too: 印刷, then OK, starts one job, and the card learns its end.
+    void cardsPrintThroughTheProgramsJobs() {
+        kokoro::testing::FakePrinter printer;
+        program_->setCardPrintJobMaker(printer.jobs());
+        diagnose();
+        for (int card = 0; card < 2; ++card) {
+            user_->issueCard();
+            QPointer<IdCardWindow> shown = program_->cardWindow();
+            QVERIFY(shown);
+            QSignalSpy ended(shown, &IdCardWindow::printEnded);
+            whenModalOpens([](QWidget* question) { QTest::keyClick(question, Qt::Key_Return); });
+            child<QPushButton>(shown, "印刷")->click();
+            QCOMPARE(printer.made().size(), card + 1);
+            QTRY_COMPARE(ended.count(), 1);
+            QCOMPARE(ended.first().first().toBool(), true);
+            shown->close();
+            settle();
+            QVERIFY(!shown);
+        }
+    }
+
     // A diagnosis that fails is reported in a box; nothing is shown and the program goes on.
     void failedDiagnosisIsReported() {
         source_.push({std::numeric_limits<float>::quiet_NaN()});

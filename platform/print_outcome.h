@@ -1,0 +1,63 @@
+// How a print ended: printed, or what stopped it.
+#pragma once
+
+#include <QSizeF>
+#include <QString>
+
+#include <utility>
+
+namespace kokoro::platform {
+
+// What stopped a print; None when it printed.
+enum class PrintFailure {
+    None,
+    // The system has no printing of its own to offer (the print library cannot be loaded).
+    NoPrintSystem,
+    NoDefaultPrinter,
+    // The print server did not answer within PrintJob::TimeoutSeconds.
+    ServerSilent,
+    // The print server could not be reached within PrintJob::TimeoutSeconds (its name, say,
+    // could not be looked up in that time).
+    ServerUnreachable,
+    // The printer asks for a user name and password, which printing does not give.
+    NeedsSignIn,
+    // The printer's paper cannot take the document at its true size, either way round.
+    PaperTooSmall,
+    PrinterStateUnknown,
+    PrinterStopped,
+    CannotStart,
+    NotSent,
+    JobStateUnknown,
+    // The server forgot the job before it was seen to end (it keeps no history): it may or
+    // may not have printed.
+    JobVanished,
+    Aborted,
+    Cancelled,
+    Held,
+};
+
+// How a print ended: the printer, where one was found, and the print system's own reason, as
+// it gave it. Where the server stopped answering, serverSilent says so in place of a reason.
+// Where the paper is too small, paper is its size in millimetres; where the server cannot be
+// reached, server names it.
+struct PrintOutcome {
+    PrintOutcome() = default;
+    PrintOutcome(PrintFailure failure, QString printer, QString reason, bool serverSilent = false)
+        : failure(failure), printer(std::move(printer)), reason(std::move(reason)),
+          serverSilent(serverSilent) {}
+
+    PrintFailure failure = PrintFailure::None;
+    QString printer;
+    QString reason;
+    bool serverSilent = false;
+    QSizeF paper;
+    QString server;
+
+    bool printed() const { return failure == PrintFailure::None; }
+    // The document may have printed: no one can tell.
+    bool unknown() const {
+        return failure == PrintFailure::JobStateUnknown || failure == PrintFailure::JobVanished;
+    }
+};
+
+} // namespace kokoro::platform
