@@ -3,6 +3,7 @@
 
 #include "file_system.h"
 #include "message_boxes.h"
+#include "native_save_dialog.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -110,6 +111,9 @@ std::optional<CardFileTarget> askCardFileTarget(QWidget* parent, const QString& 
         &dialog, &QFileDialog::filterSelected, &dialog, [&dialog, pdf](const QString& filter) {
             const QString suffix = filter == pdf ? QStringLiteral("pdf") : QStringLiteral("png");
             dialog.setDefaultSuffix(suffix);
+            if (followsFilterItself(dialog)) {
+                return;
+            }
             const QStringList chosen = dialog.selectedFiles();
             if (chosen.size() == 1) {
                 const QFileInfo typed(chosen.constFirst());
