@@ -4,6 +4,7 @@
 #include "file_system.h"
 #include "message_boxes.h"
 #include "native_save_dialog.h"
+#include "qt_settings_restorer.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -99,6 +100,9 @@ Outcome saveCardFile(QWidget* card, const QWidget* leftOut, const CardFileTarget
 std::optional<CardFileTarget> askCardFileTarget(QWidget* parent, const QString& suggestedPath) {
     const QString png = QString::fromUtf8(PngFilter);
     const QString pdf = QString::fromUtf8(PdfFilter);
+    // Made before the dialog, so that it puts Qt's settings back after the dialog has kept its
+    // history in them.
+    const platform::QtSettingsRestorer qtSettings;
     QFileDialog dialog(parent, QStringLiteral("画像として保存"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);

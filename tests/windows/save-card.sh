@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Saving the card under Wine through Windows' own save dialog, as a user would: its name box
 # offers the bare file name, which Save takes as it stands into the Pictures folder; a name
-# typed, then the PDF filter, give that name with .pdf.
+# typed, then the PDF filter, give that name with .pdf. The program leaves no key of Qt's in the
+# registry after a save, and leaves the one that another Qt program keeps as it was.
 # usage: save-card.sh PACKAGE-FOLDER WINE-RUN
 set -u
 . "$(dirname "$0")/../e2e/x-session.sh"
@@ -23,6 +24,17 @@ pictures=$(find "$KOKORO_WINEPREFIX/drive_c/users" -mindepth 2 -maxdepth 2 -name
 [ -n "$pictures" ] || fail "the Wine prefix has no Pictures folder"
 rm -f "$pictures"
 mkdir -p "$pictures"
+qt_key='HKCU\Software\QtProject'
+dialog_key="$qt_key\\OrganizationDefaults\\FileDialog"
+
+# The dialog's key as text; reg export writes UTF-16.
+exported() {
+    rm -f "$work/key.reg"
+    "$wine_run" reg export "$dialog_key" "$("$wine_run" winepath -w "$work/key.reg" 2>/dev/null |
+        tr -d '\r')" /y >/dev/null 2>&1 || return 1
+    iconv -f UTF-16 -t UTF-8 "$work/key.reg" | tr -d '\r'
+}
+
 # The text in the box that has the focus, through the clipboard.
 focused_text() {
     printf '' | xclip -selection clipboard
@@ -99,3 +111,25 @@ xdotool key --clearmodifiers Return
 wait_for_file "$pictures/card.pdf" %PDF
 say "card.png became card.pdf with the PDF filter, and was saved so"
 end_program
+"$wine_run" reg query "$qt_key" >/dev/null 2>&1 &&
+    fail "the program left $qt_key: $("$wine_run" reg query "$qt_key" /s | tr -d '\r')"
+say "the program left no key of Qt's in the registry"
+
+# Another Qt program's dialog keeps its own there: it stays as it was.
+"$wine_run" reg add "$dialog_key" /v lastVisited /d 'file:///C:/users/other' /f >/dev/null 2>&1 &&
+    "$wine_run" reg add "$dialog_key" /v qtVersion /d 5.15.2 /f >/dev/null 2>&1 ||
+    fail "cannot add the key of another Qt program"
+before=$(exported) || fail "cannot read back $dialog_key"
+open_save_dialog
+xdotool key --clearmodifiers Return
+for _ in $(seq 100); do
+    [ "$(find "$pictures" -name 'IDカード_*.png' | wc -l)" -eq 2 ] && break
+    sleep 0.1
+done
+end_program
+after=$(exported) || fail "the program removed the key $dialog_key of another program"
+[ "$after" = "$before" ] || fail "the program changed $dialog_key from
+$before
+to
+$after"
+say "the key of another Qt program stayed as it was"
