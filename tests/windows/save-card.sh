@@ -26,6 +26,10 @@ rm -f "$pictures"
 mkdir -p "$pictures"
 qt_key='HKCU\Software\QtProject'
 dialog_key="$qt_key\\OrganizationDefaults\\FileDialog"
+# The prefix is a copy of the build's, where the window tests' own dialogs may have left
+# Qt's key: this test starts without it.
+"$wine_run" reg delete "$qt_key" /f >/dev/null 2>&1
+"$wine_run" reg query "$qt_key" >/dev/null 2>&1 && fail "cannot remove $qt_key before the test"
 
 # The dialog's key as text; reg export writes UTF-16.
 exported() {
@@ -57,20 +61,8 @@ wait_for_file() {
     [ "$(head -c ${#magic} "$file")" = "$magic" ] || fail "$file is not a ${magic#?} file"
 }
 
-# Starts the program on the session, issues the card and opens 画像として保存… from its menu,
-# with the focus in the dialog's name box.
+# Opens 画像として保存… from the card's menu, with the focus in the dialog's name box.
 open_save_dialog() {
-    start_program "$wine_run" --folder-only "$package/kokoromitoosu.exe"
-    wait_for_window "^ココロミトオス" "the input window"
-    input_window=$window
-    press_until "^診断結果$" "the result window" "$input_window" Return
-    press_in "$window" Tab space
-    wait_for_window "^IDカード$" "the ID card"
-    card_window=$window
-    open_card_menu_dialog
-}
-
-open_card_menu_dialog() {
     press_in "$card_window" shift+F10
     sleep 0.5
     xdotool key --clearmodifiers Down Return
@@ -88,6 +80,7 @@ end_program() {
 start_x_session
 
 # A first save on a registry without Qt's key.
+issue_card
 open_save_dialog
 offered=$(focused_text)
 say "the name box offers '$offered'"
@@ -100,7 +93,7 @@ xdotool key --clearmodifiers Return
 wait_for_file "$pictures/$offered" $'\x89PNG'
 say "Save took the offered name: $offered in Pictures"
 
-open_card_menu_dialog
+open_save_dialog
 xdotool key --clearmodifiers Home shift+End BackSpace
 xdotool type --delay 20 card.png
 # From the name box, Tab reaches the file types; Down picks PDF.
@@ -120,6 +113,7 @@ say "the program left no key of Qt's in the registry"
     "$wine_run" reg add "$dialog_key" /v qtVersion /d 5.15.2 /f >/dev/null 2>&1 ||
     fail "cannot add the key of another Qt program"
 before=$(exported) || fail "cannot read back $dialog_key"
+issue_card
 open_save_dialog
 xdotool key --clearmodifiers Return
 for _ in $(seq 100); do
