@@ -1,6 +1,7 @@
 // The program's command line: --help and --version, read before any display is looked for.
 #include "command_line.h"
 
+#include "program_arguments.h"
 #include "standard_streams.h"
 
 #include <QCommandLineOption>
@@ -8,7 +9,6 @@
 #include <QString>
 #include <QStringList>
 
-#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -25,15 +25,15 @@ constexpr const char* Usage = "Usage: kokoromitoosu [OPTION]\n"
                               "  -h, --help     show this help and exit\n"
                               "  -v, --version  show the version and exit\n";
 
-// Written at once and checked, so that a full disk or a closed pipe ends with a failure.
-int writeToStdout(const std::string& text) {
-    const bool written = std::fwrite(text.data(), 1, text.size(), stdout) == text.size();
-    return written && std::fflush(stdout) == 0 ? 0 : 1;
+// An answer that could not be shown whole (stdout on a full disk) ends with a failure.
+int answerAsked(std::string_view text) {
+    return showAnswer(text, Answer::Asked) ? 0 : 1;
 }
 
 int wrongCommandLine(const QString& problem) {
-    writeToStderrWithoutWaiting("kokoromitoosu: " + problem.toStdString() +
-                                "\nTry 'kokoromitoosu --help' for more information.\n");
+    showAnswer("kokoromitoosu: " + problem.toStdString() +
+                   "\nTry 'kokoromitoosu --help' for more information.\n",
+               Answer::Refused);
     return 2;
 }
 
@@ -78,10 +78,7 @@ std::optional<int> answerCommandLine(int argc, char** argv) {
     if (argc <= 1) {
         return std::nullopt;
     }
-    QStringList arguments;
-    for (int i = 0; i < argc; ++i) {
-        arguments << QString::fromLocal8Bit(argv[i]);
-    }
+    const QStringList arguments = programArguments(argc, argv);
     QCommandLineParser parser;
     const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")});
     const QCommandLineOption version(QStringList{QStringLiteral("v"), QStringLiteral("version")});
@@ -102,10 +99,10 @@ std::optional<int> answerCommandLine(int argc, char** argv) {
                                     .arg(parser.positionalArguments().constFirst()));
     }
     if (parser.isSet(help)) {
-        return writeToStdout(Usage);
+        return answerAsked(Usage);
     }
     if (parser.isSet(version)) {
-        return writeToStdout("kokoromitoosu " KOKORO_VERSION "\n");
+        return answerAsked("kokoromitoosu " KOKORO_VERSION "\n");
     }
     // "--" alone: no option after all.
     return std::nullopt;

@@ -1,5 +1,5 @@
 // The standard streams and the write signals, made safe for the program: a warning or a failed
-// write never ends, blocks or corrupts it.
+// write never ends, blocks or corrupts it; and where the command line's answer is shown.
 #pragma once
 
 #include <string_view>
@@ -21,5 +21,16 @@ void writeToStderrWithoutWaiting(std::string_view text);
 
 // Sends Qt's messages, in Qt's own format, through writeToStderrWithoutWaiting.
 void writeMessagesWithoutWaiting();
+
+// What the command line answers: the text asked for (--help, --version), or why the command
+// line was refused.
+enum class Answer { Asked, Refused };
+
+// Shows the command line's answer, UTF-8 text, to the user who typed the command: the text asked
+// for on stdout, written whole or failing; a refusal on stderr, without waiting. On Windows a
+// program with windows is started without either where nothing was redirected: the answer goes
+// to the console of the command prompt it was started from, and without one into a message
+// box. Returns whether the answer was shown whole.
+bool showAnswer(std::string_view text, Answer);
 
 } // namespace kokoro

@@ -2,6 +2,8 @@
 #include "card_file.h"
 
 #include "message_boxes.h"
+#include "native_save_dialog.h"
+#include "qt_settings_restorer.h"
 #include "save_messages.h"
 #include "whole_file_write.h"
 
@@ -21,6 +23,9 @@ Outcome saveCardFile(QWidget* card, const QWidget* leftOut, const CardFileTarget
 std::optional<CardFileTarget> askCardFileTarget(QWidget* parent, const QString& suggestedPath) {
     const QString png = QString::fromUtf8(PngFilter);
     const QString pdf = QString::fromUtf8(PdfFilter);
+    // Made before the dialog, so that it puts Qt's settings back after the dialog has kept its
+    // history in them.
+    const platform::QtSettingsRestorer qtSettings;
     QFileDialog dialog(parent, QStringLiteral("画像として保存"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
@@ -33,6 +38,9 @@ std::optional<CardFileTarget> askCardFileTarget(QWidget* parent, const QString& 
         &dialog, &QFileDialog::filterSelected, &dialog, [&dialog, pdf](const QString& filter) {
             const QString suffix = filter == pdf ? QStringLiteral("pdf") : QStringLiteral("png");
             dialog.setDefaultSuffix(suffix);
+            if (followsFilterItself(dialog)) {
+                return;
+            }
             const QStringList chosen = dialog.selectedFiles();
             if (chosen.size() == 1) {
                 const QFileInfo typed(chosen.constFirst());

@@ -8,7 +8,10 @@
 #                                    its id in $window
 # press_until_gone PID TARGET KEY... presses KEY... in TARGET, at most three times, until the
 #                                    process PID has ended
-# ask_to_print_card   starts the packaged program, diagnoses, issues the card and presses
+# issue_card          on the session started, starts the packaged program, diagnoses and
+#                     issues the card; the input window in $input_window, the card in
+#                     $card_window
+# ask_to_print_card   starts a session and the packaged program, issues the card and presses
 #                     印刷; the card in $card_window, the question box in $window
 export KOKORO_WINEPREFIX="$work/wine-prefix"
 trap '"$wine_run" --server-kill 2>/dev/null; x_session_cleanup' EXIT
@@ -44,14 +47,19 @@ press_until_gone() {
     done
 }
 
-ask_to_print_card() {
-    start_x_session
+issue_card() {
     start_program "$wine_run" --folder-only "$package/kokoromitoosu.exe"
     wait_for_window "^ココロミトオス" "the input window"
-    press_until "^診断結果$" "the result window" "$window" Return
+    input_window=$window
+    press_until "^診断結果$" "the result window" "$input_window" Return
     press_in "$window" Tab space
     wait_for_window "^IDカード$" "the ID card"
     card_window=$window
+}
+
+ask_to_print_card() {
+    start_x_session
+    issue_card
     press_in "$card_window" alt+p
     wait_for_window "^IDカード発行$" "the question box"
 }
