@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Fetches Debian's own qtbase source, of exactly the host Qt's version, for the cross builds of
 # Qt, and names their cache (sourced by the scripts that build one, which set $cache_root and
 # $qt_kind).
@@ -43,7 +44,7 @@ fetch_qt_source() {
 qt_prefix=""
 qt_stamp=""
 name_qt_folder() {
-    qt_prefix=$cache_root/qt6-$qt_kind-$(upstream_version "$(host_qt_version)")
+    qt_prefix=${cache_root:?}/qt6-${qt_kind:?}-$(upstream_version "$(host_qt_version)")
     qt_stamp=$qt_prefix/kokoromitoosu-host-qt-version
 }
 

@@ -5,7 +5,7 @@ cd "$(dirname "$0")/.."
 bash scripts/setup.sh >/dev/null
 
 seconds="${KOKORO_FUZZ_SECONDS:-60}"
-build=build-fuzz
+build="build-fuzz"
 
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz -j2

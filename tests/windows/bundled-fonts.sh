@@ -14,8 +14,9 @@ for tool in import compare fc-list; do
     command -v "$tool" >/dev/null || skip "$tool is not installed"
 done
 [ -f "$package.zip" ] || fail "no $package.zip (scripts/windows.sh package makes it)"
-[ -f "$package/fonts/ipamp.ttf" ] && [ -f "$package/fonts/ipagp.ttf" ] ||
+if [ ! -f "$package/fonts/ipamp.ttf" ] || [ ! -f "$package/fonts/ipagp.ttf" ]; then
     fail "the package carries no IPA P fonts in $package/fonts"
+fi
 dejavu=$(fc-list -f '%{file}\n' 'DejaVu Sans' | head -n 1)
 [ -n "$dejavu" ] || skip "DejaVu Sans is not installed"
 fc-list :lang=ja family | grep -q . || skip "this machine has no Japanese font to compare with"
@@ -42,7 +43,8 @@ start_x_session
 # own. With FONTS=dejavu, Wine is shown DejaVu alone: by fontconfig, and in the prefix's
 # registry, where Wine keeps the system's fonts that it has met, and loads them from.
 shoot_input_window() {
-    local name=$1 folder=$2/$(basename "$package") fonts=$3 hive
+    local name=$1 folder fonts=$3 hive
+    folder=$2/$(basename "$package")
     export KOKORO_WINEPREFIX="$work/prefix-$name"
     "$wine_run" --make-prefix || fail "cannot make a Wine prefix for $name"
     if [ "$fonts" = dejavu ]; then

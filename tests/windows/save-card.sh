@@ -109,9 +109,10 @@ end_program
 say "the program left no key of Qt's in the registry"
 
 # Another Qt program's dialog keeps its own there: it stays as it was.
-"$wine_run" reg add "$dialog_key" /v lastVisited /d 'file:///C:/users/other' /f >/dev/null 2>&1 &&
-    "$wine_run" reg add "$dialog_key" /v qtVersion /d 5.15.2 /f >/dev/null 2>&1 ||
+if ! "$wine_run" reg add "$dialog_key" /v lastVisited /d 'file:///C:/users/other' /f >/dev/null 2>&1 ||
+    ! "$wine_run" reg add "$dialog_key" /v qtVersion /d 5.15.2 /f >/dev/null 2>&1; then
     fail "cannot add the key of another Qt program"
+fi
 before=$(exported) || fail "cannot read back $dialog_key"
 issue_card
 open_save_dialog

@@ -13,6 +13,7 @@
 #                     $card_window
 # ask_to_print_card   starts a session and the packaged program, issues the card and presses
 #                     印刷; the card in $card_window, the question box in $window
+: "${work:?set by x-session.sh}" "${wine_run:?the wine-run.sh of the build}" "${program_pid?}"
 export KOKORO_WINEPREFIX="$work/wine-prefix"
 trap '"$wine_run" --server-kill 2>/dev/null; x_session_cleanup' EXIT
 
@@ -48,7 +49,7 @@ press_until_gone() {
 }
 
 issue_card() {
-    start_program "$wine_run" --folder-only "$package/kokoromitoosu.exe"
+    start_program "$wine_run" --folder-only "${package:?the folder of the package}/kokoromitoosu.exe"
     wait_for_window "^ココロミトオス" "the input window"
     input_window=$window
     press_until "^診断結果$" "the result window" "$input_window" Return
