@@ -86,9 +86,7 @@ signals:
     void finished(const kokoro::platform::PrintOutcome& outcome);
 
 private:
-    struct State;
     Document document_;
-    std::unique_ptr<State> state_;
 };
 
 } // namespace kokoro::platform

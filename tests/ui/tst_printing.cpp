@@ -1,7 +1,9 @@
 // Printing the card on a CUPS scheduler of the test's own: what the user learns in each case.
 #include "cups_library.h"
+#include "holding_relay.h"
 #include "id_card_window.h"
 #include "print_messages.h"
+#include "printing.h"
 #include "private_cups.h"
 #include "silent_name_server.h"
 #include "silent_server.h"
@@ -627,6 +629,28 @@ private slots:
         QVERIFY2(qAbs(drawn.width() - 367) <= 2 && qAbs(drawn.height() - 122) <= 2,
                  qPrintable(
                      QStringLiteral("card drawn %1 x %2").arg(drawn.width()).arg(drawn.height())));
+    }
+
+    // A printer query that the server answers only long after the time limit, while the job
+    // is followed: the connection it was asked on is never used again, neither for a request
+    // nor to close it while the call is still in it, and the job is followed on a new one to
+    // its end.
+    void lateAnswerLeavesItsConnection() {
+        QVERIFY(startCups());
+        QVERIFY(addQueue("kokoro-wait:/8"));
+        HoldingRelay relay(path("relay.sock"), cups_->socket(), 30000);
+        QVERIFY(relay.isListening());
+        qputenv("CUPS_SERVER", path("relay.sock").toLocal8Bit());
+        QWidget window;
+        window.resize(100, 50);
+        auto* print = new kokoro::ui::WindowPrint(&window);
+        QSignalSpy finished(print, &kokoro::ui::WindowPrint::finished);
+        print->start();
+        QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 30000);
+        QVERIFY(relay.held());
+        QVERIFY(!relay.usedWhileHeld());
+        const auto outcome = finished.first().first().value<kokoro::ui::Outcome>();
+        QVERIFY2(outcome.ok, qPrintable(outcome.reason));
     }
 
     // The system's libcups, as the prints open it, has every call that printing makes.
