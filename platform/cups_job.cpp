@@ -3,10 +3,13 @@
 
 #include "bounded_call.h"
 #include "cups_connection.h"
+#include "cups_events.h"
 #include "cups_library.h"
+#include "cups_request.h"
 #include "print_policy.h"
 
 #include <QMetaObject>
+#include <QScopeGuard>
 #include <QSizeF>
 
 #include <chrono>
@@ -106,64 +109,6 @@ std::optional<PrintOutcome> connect(const CupsLibrary& cups, CupsConnection& con
     PrintOutcome unreachable(PrintFailure::ServerUnreachable, printer, {});
     unreachable.server = QString::fromUtf8(cups.server());
     return unreachable;
-}
-
-QByteArray printerUri(const CupsLibrary& cups, const QByteArray& printer) {
-    char uri[HTTP_MAX_URI];
-    cups.assembleUriF(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost",
-                      cups.port(), "/printers/%s", printer.constData());
-    return QByteArray(uri);
-}
-
-// An answer of the server, deleted by the library that made it.
-class Response {
-public:
-    Response(const CupsLibrary& cups, ipp_t* response) : cups_(cups), response_(response) {}
-    ~Response() {
-        if (response_) {
-            cups_.deleteMessage(response_);
-        }
-    }
-    Response(const Response&) = delete;
-    Response& operator=(const Response&) = delete;
-
-    QString text(const char* name) const {
-        ipp_attribute_t* attribute = cups_.findAttribute(response_, name, IPP_TAG_ZERO);
-        return attribute ? QString::fromUtf8(cups_.getString(attribute, 0, nullptr)) : QString();
-    }
-
-    int integer(const char* name, int absent) const {
-        ipp_attribute_t* attribute = cups_.findAttribute(response_, name, IPP_TAG_ZERO);
-        return attribute ? cups_.getInteger(attribute, 0) : absent;
-    }
-
-    // A boolean that the server may leave out.
-    bool flag(const char* name, bool absent) const {
-        ipp_attribute_t* attribute = cups_.findAttribute(response_, name, IPP_TAG_BOOLEAN);
-        return attribute ? cups_.getBoolean(attribute, 0) != 0 : absent;
-    }
-
-private:
-    const CupsLibrary& cups_;
-    ipp_t* response_;
-};
-
-// The server's answer to a request, within the time limit: none as the result when the
-// server refused the request or did not answer.
-std::optional<Called<std::shared_ptr<Response>>> ask(const CupsLibrary& cups,
-                                                     CupsConnection& connection, ipp_t* request) {
-    if (!connection.usable()) {
-        cups.deleteMessage(request);
-        return std::nullopt;
-    }
-    return connection.call([library = &cups, request](http_t* http) -> std::shared_ptr<Response> {
-        auto response =
-            std::make_shared<Response>(*library, library->doRequest(http, request, "/"));
-        if (library->lastError() > IPP_STATUS_OK_CONFLICTING) {
-            return nullptr;
-        }
-        return response;
-    });
 }
 
 // The size of a PWG or a legacy paper name ("iso_a5_148x210mm", "A5"), in millimetres; none
@@ -314,7 +259,8 @@ std::optional<PrintOutcome> jobEnd(const CupsLibrary& cups, CupsConnection& conn
     }
     const Response& job = *asked->result;
     const int state = job.integer("job-state", IPP_JSTATE_PENDING);
-    const QStringList reasons = job.text("job-state-reasons").split(QLatin1Char(','));
+    const QStringList reasons =
+        texts(cups, cups.findAttribute(job.message(), "job-state-reasons", IPP_TAG_ZERO));
     if (jobOutcome(state, reasons, std::nullopt) == PrintFailure::None) {
         return PrintOutcome{};
     }
@@ -329,6 +275,33 @@ std::optional<PrintOutcome> jobEnd(const CupsLibrary& cups, CupsConnection& conn
     QString reason = job.text("job-printer-state-message");
     if (reason.isEmpty() && printerStateNow) {
         reason = printerStateNow->message;
+    }
+    return failure(*end, shown, reason);
+}
+
+// How a job that the server has forgotten ended, by the last event of its own; none where no
+// event tells.
+std::optional<PrintOutcome> endFromEvents(const CupsLibrary& cups, CupsConnection& connection,
+                                          const QByteArray& printer, const QString& shown,
+                                          int subscription, int id) {
+    const std::optional<JobEvent> event =
+        finalJobEvent(cups, connection, printer, subscription, id);
+    if (!event) {
+        return std::nullopt;
+    }
+    const std::optional<PrintFailure> end = jobOutcome(event->state, event->reasons, std::nullopt);
+    if (!end) {
+        return std::nullopt;
+    }
+    if (*end == PrintFailure::None) {
+        return PrintOutcome{};
+    }
+    QString reason = event->message;
+    if (reason.isEmpty()) {
+        if (const std::optional<PrinterState> printerStateNow =
+                printerNow(cups, connection, printer)) {
+            reason = printerStateNow->message;
+        }
     }
     return failure(*end, shown, reason);
 }
@@ -358,6 +331,15 @@ void submitAndFollow(const Mailbox& mailbox, const Destination& destination, con
         tellEnded(mailbox, *stopped);
         return;
     }
+    // Where the server forgets the job once it has ended, its events still tell how. The
+    // subscription is ended on the way out, once the user has been told, on the connection in
+    // use then.
+    const int subscription = subscribeToJobs(*cups, *connection, printer);
+    const auto unsubscribeAtEnd = qScopeGuard([&] {
+        if (subscription != 0) {
+            unsubscribe(*cups, *connection, printer, subscription);
+        }
+    });
     const auto created = connection->call([cups, destination, title](http_t* http) {
         // The instance's options, as lp gives them.
         std::vector<cups_option_t> options;
@@ -410,8 +392,11 @@ void submitAndFollow(const Mailbox& mailbox, const Destination& destination, con
                 return;
             }
         }
-        if (const std::optional<PrintOutcome> end =
-                jobEnd(*cups, *connection, printer, shown, id)) {
+        if (std::optional<PrintOutcome> end = jobEnd(*cups, *connection, printer, shown, id)) {
+            if (end->failure == PrintFailure::JobVanished && subscription != 0) {
+                end = endFromEvents(*cups, *connection, printer, shown, subscription, id)
+                          .value_or(*end);
+            }
             tellEnded(mailbox, *end);
             return;
         }

@@ -25,6 +25,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <thread>
 
 namespace {
 
@@ -197,6 +198,41 @@ private:
     bool addFailingQueue(int backendStatus, const QString& errorPolicy) {
         return addQueue(QStringLiteral("kokoro-exit:/%1").arg(backendStatus),
                         {"-o", "printer-error-policy=" + errorPolicy});
+    }
+
+    // How many subscriptions to the queue's events the scheduler holds; -1 where it does not
+    // say. Asked on a thread of its own, since libcups keeps the server it goes to for each
+    // thread.
+    int subscriptionCount() const {
+        int count = -1;
+        std::thread([&count] {
+            QString error;
+            const kokoro::platform::CupsLibrary* cups = kokoro::platform::cupsLibrary(error);
+            if (!cups) {
+                return;
+            }
+            ipp_t* request = cups->newRequest(IPP_OP_GET_SUBSCRIPTIONS);
+            cups->addString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr,
+                            "ipp://localhost/printers/KokoroCard");
+            cups->addString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name",
+                            nullptr, cups->user());
+            ipp_t* response = cups->doRequest(CUPS_HTTP_DEFAULT, request, "/");
+            if (!response) {
+                return;
+            }
+            const ipp_status_t status = cups->lastError();
+            count = 0;
+            for (ipp_attribute_t* attribute = cups->firstAttribute(response); attribute;
+                 attribute = cups->nextAttribute(response)) {
+                const char* name = cups->getName(attribute);
+                count += name && QByteArrayView(name) == "notify-subscription-id";
+            }
+            if (status > IPP_STATUS_OK_CONFLICTING && status != IPP_STATUS_ERROR_NOT_FOUND) {
+                count = -1;
+            }
+            cups->deleteMessage(response);
+        }).join();
+        return count;
     }
 
     QStringList printedFiles() const {
@@ -455,12 +491,13 @@ private slots:
         QVERIFY(printedFiles().isEmpty());
     }
 
-    // A scheduler that keeps no job history forgets the job as soon as it has ended: where it
-    // sent no event of the job's end, no one can tell whether the card printed. Each row: the
-    // queue's device, lines for cupsd.conf, whether the job is cancelled while it prints, and
-    // the message.
+    // A scheduler that keeps no job history forgets the job as soon as it has ended: its
+    // events tell how, where the scheduler keeps them; else no one can tell whether the card
+    // printed. Each row: the queue's device and lpadmin options, lines for cupsd.conf, whether
+    // the job is cancelled while it prints, and the box (none where the card printed).
     void withoutHistory_data() {
         QTest::addColumn<QString>("device");
+        QTest::addColumn<QStringList>("options");
         QTest::addColumn<QString>("configuration");
         QTest::addColumn<bool>("cancelled");
         QTest::addColumn<QString>("message");
@@ -469,17 +506,41 @@ private slots:
                                          "められませんでした。\n"
                                          "印刷ジョブは、印刷されたかどうかを残さずにサーバ"
                                          "（CUPS）の記録から消えました。");
-        QTest::newRow("job aborted") << "kokoro-exit:/1" << QString() << false << vanished;
-        QTest::newRow("job cancelled") << "kokoro-wait:/60" << QString() << true << vanished;
+        const QString saving = QStringLiteral("kokoro-save:@printed");
+        const QStringList aborting{"-o", "printer-error-policy=abort-job"};
+        QTest::newRow("printed") << saving << QStringList() << QString() << false << QString();
+        QTest::newRow("job aborted")
+            << "kokoro-exit:/1" << aborting << QString() << false
+            << NotPrinted + QStringLiteral("プリンタ「KokoroCard」が印刷を中止しました。\n") +
+                   BackendError;
+        QTest::newRow("job cancelled")
+            << "kokoro-wait:/60" << QStringList() << QString() << true
+            << NotPrinted +
+                   QStringLiteral("プリンタ「KokoroCard」の印刷ジョブが取り消されました。");
+        QTest::newRow("subscriptions refused, job aborted")
+            << "kokoro-exit:/1" << aborting + QStringList{"-o", "printer-op-policy=no-events"}
+            << QStringLiteral("<Policy no-events>\n"
+                              "  <Limit Create-Printer-Subscriptions>\n"
+                              "    Require user kokoro-nobody\n"
+                              "    Order deny,allow\n"
+                              "  </Limit>\n"
+                              "  <Limit All>\n"
+                              "    Order deny,allow\n"
+                              "  </Limit>\n"
+                              "</Policy>\n")
+            << false << vanished;
+        QTest::newRow("events not kept, job cancelled")
+            << "kokoro-wait:/60" << QStringList() << QStringLiteral("MaxEvents 0\n") << true
+            << vanished;
     }
     void withoutHistory() {
         QFETCH(QString, device);
+        QFETCH(QStringList, options);
         QFETCH(QString, configuration);
         QFETCH(bool, cancelled);
         QFETCH(QString, message);
         QVERIFY(startCups({}, QStringLiteral("PreserveJobHistory No\n") + configuration));
-        QVERIFY(addQueue(device.replace("@printed", printedFolder()),
-                         {"-o", "printer-error-policy=abort-job"}));
+        QVERIFY(addQueue(device.replace("@printed", printedFolder()), options));
         Told told;
         const auto cancel = [this] { QVERIFY(cups_->command("cancel", {"-a", Queue})); };
         printFromCard(told, {}, cancelled ? std::function<void()>(cancel) : nullptr);
@@ -488,10 +549,12 @@ private slots:
         }
         if (message.isEmpty()) {
             expectPrintedPage(told, A4Points);
-            return;
+        } else {
+            QCOMPARE(told.report, message);
+            QVERIFY(!told.printed);
         }
-        QCOMPARE(told.report, message);
-        QVERIFY(!told.printed);
+        // The subscription that told the end is gone with the print.
+        QTRY_COMPARE(subscriptionCount(), 0);
     }
 
     // A server that does not answer, or not in time, or wants a sign-in: the user is told so
