@@ -414,6 +414,13 @@ private slots:
             << QStringLiteral(
                    "プリンタ「KokoroCard」の用紙（74 × 105 mm）が小さすぎて、実寸では印刷"
                    "できません。");
+        // 110 by 60 mm: the card, 97.1 by 32.3 mm, fits with a margin on one side, not on both.
+        QTest::newRow("paper with room for one margin, not two")
+            << true << saving << QStringList{"-o", "media-default=om_kokoro_110x60mm"} << none
+            << Queue << false
+            << QStringLiteral(
+                   "プリンタ「KokoroCard」の用紙（110 × 60 mm）が小さすぎて、実寸では印刷"
+                   "できません。");
         QTest::newRow("CUPS ended before OK")
             << true << saving << none << none << Queue << true << NoPrinter;
     }
