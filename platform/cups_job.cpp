@@ -1,9 +1,15 @@
 // A print job on CUPS: the default printer checked, the document handed over, the job followed.
 #include "cups_job.h"
 
+#include "bounded_call.h"
+#include "cups_connection.h"
+#include "cups_events.h"
 #include "cups_library.h"
+#include "cups_request.h"
+#include "print_policy.h"
 
 #include <QMetaObject>
+#include <QScopeGuard>
 #include <QSizeF>
 
 #include <chrono>
@@ -12,8 +18,6 @@
 #include <memory>
 #include <mutex>
 #include <optional>
-#include <thread>
-#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -44,12 +48,15 @@ struct Destination {
 
 } // namespace
 
-// What a job's threads share with it: the job, until it is deleted, and the printer found.
+// What a job's threads share with it: the job, until it is deleted, the printer found, and the
+// worker that makes the job's calls to the server.
 struct CupsJobMailbox {
     std::mutex mutex;
     std::condition_variable wake;
     CupsJob* job = nullptr;
     Destination destination;
+    // Used by one of the job's threads at a time: the check, then the print.
+    BoundedCall calls{std::chrono::seconds(PrintJob::TimeoutSeconds)};
 };
 
 namespace {
@@ -77,70 +84,6 @@ PrintOutcome failure(PrintFailure failure, const QString& printer = {},
     return {failure, printer, reason};
 }
 
-// libcups keeps its last error and its password callback for each thread apart: a call's
-// thread notes what it needs to know of them.
-thread_local bool serverTimedOut = false;
-thread_local bool signInAsked = false;
-
-// libcups would ask for a password on the terminal the program was started from, and wait
-// there for good: printing gives none, and says that the printer wants a sign-in.
-const char* refuseSignIn(const char*, http_t*, const char*, const char*, void*) {
-    signInAsked = true;
-    return nullptr;
-}
-
-// How a call to the server ended, as its thread saw it.
-struct CallEnd {
-    ipp_status_t status = IPP_STATUS_OK;
-    QString message;
-    // One wait for the server passed the time limit.
-    bool timedOut = false;
-    bool signInAsked = false;
-};
-
-template <typename Result> struct Called {
-    Result result;
-    CallEnd end;
-};
-
-// Runs a call to libcups on a thread of its own and waits for it, name lookups and slow
-// answers included, for the time limit at most: its result, or none when it had not ended
-// by then. A call that has not ended is left to end by itself, holding what it works on (the
-// connection) and the never-freed library; no one reads its result, and the program may end
-// without it.
-template <typename Call>
-auto withinTimeLimit(const CupsLibrary& cups, Call call)
-    -> std::optional<Called<std::invoke_result_t<Call&>>> {
-    using Result = std::invoke_result_t<Call&>;
-    struct Answer {
-        std::mutex mutex;
-        std::condition_variable told;
-        std::optional<Called<Result>> called;
-    };
-    const auto answer = std::make_shared<Answer>();
-    std::thread([library = &cups, answer, call = std::move(call)]() mutable {
-        library->setPasswordCallback(refuseSignIn, nullptr);
-        serverTimedOut = false;
-        signInAsked = false;
-        Result result = call();
-        CallEnd end{library->lastError(), QString::fromUtf8(library->lastErrorString()),
-                    serverTimedOut, signInAsked};
-        const std::lock_guard lock(answer->mutex);
-        answer->called.emplace(Called<Result>{std::move(result), std::move(end)});
-        answer->told.notify_all();
-    }).detach();
-    std::unique_lock lock(answer->mutex);
-    answer->told.wait_for(lock, std::chrono::seconds(PrintJob::TimeoutSeconds),
-                          [&] { return answer->called.has_value(); });
-    std::optional<Called<Result>> called = std::move(answer->called);
-    return called;
-}
-
-// Whether the server let the time pass: the whole call, or one wait within it.
-template <typename Result> bool silent(const std::optional<Called<Result>>& called) {
-    return !called || called->end.timedOut;
-}
-
 // The failure of a call, with CUPS's reason, or the silence.
 template <typename Result>
 PrintOutcome failed(PrintFailure failure, const QString& printer,
@@ -151,119 +94,26 @@ PrintOutcome failed(PrintFailure failure, const QString& printer,
     return {failure, printer, called->end.message};
 }
 
-// A connection to the CUPS server named by the environment and client.conf, on which every
-// wait for the server ends after the time limit.
-class Connection {
-public:
-    explicit Connection(const CupsLibrary& cups)
-        : cups_(cups),
-          http_(cups.connect2(cups.server(), cups.port(), nullptr, AF_UNSPEC, cups.encryption(), 1,
-                              PrintJob::TimeoutSeconds * 1000, nullptr)) {
-        if (http_) {
-            cups.setTimeout(http_, PrintJob::TimeoutSeconds, &Connection::giveUp, nullptr);
-        }
-    }
-    ~Connection() {
-        if (http_) {
-            cups_.close(http_);
-        }
-    }
-    Connection(const Connection&) = delete;
-    Connection& operator=(const Connection&) = delete;
-
-    http_t* http() const { return http_; }
-
-private:
-    // Called on the thread that waits.
-    static int giveUp(http_t*, void*) {
-        serverTimedOut = true;
-        return 0;
-    }
-
-    const CupsLibrary& cups_;
-    http_t* http_;
-};
-
-using SharedConnection = std::shared_ptr<Connection>;
-
-// A connection, or the outcome that stops the print: a server that cannot be reached in time,
+// Connects, or gives the outcome that stops the print: a server that cannot be reached in time,
 // or, where none answers at all, noServer.
-struct Connected {
-    SharedConnection connection;
-    std::optional<PrintOutcome> failure;
-};
-
-Connected connectToServer(const CupsLibrary& cups, PrintFailure noServer, const QString& printer) {
-    const auto called =
-        withinTimeLimit(cups, [library = &cups] { return std::make_shared<Connection>(*library); });
-    if (!called) {
-        PrintOutcome unreachable(PrintFailure::ServerUnreachable, printer, {});
-        unreachable.server = QString::fromUtf8(cups.server());
-        return {nullptr, unreachable};
+std::optional<PrintOutcome> connect(const CupsLibrary& cups, CupsConnection& connection,
+                                    PrintFailure noServer, const QString& printer) {
+    switch (connection.open()) {
+    case CupsConnection::Opened::Yes:
+        return std::nullopt;
+    case CupsConnection::Opened::Refused:
+        return PrintOutcome(noServer, printer, {});
+    case CupsConnection::Opened::TimedOut:
+        break;
     }
-    if (!called->result->http()) {
-        return {nullptr, PrintOutcome(noServer, printer, {})};
-    }
-    return {called->result, std::nullopt};
+    PrintOutcome unreachable(PrintFailure::ServerUnreachable, printer, {});
+    unreachable.server = QString::fromUtf8(cups.server());
+    return unreachable;
 }
 
-QByteArray printerUri(const CupsLibrary& cups, const QByteArray& printer) {
-    char uri[HTTP_MAX_URI];
-    cups.assembleUriF(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost",
-                      cups.port(), "/printers/%s", printer.constData());
-    return QByteArray(uri);
-}
-
-// An answer of the server, deleted by the library that made it.
-class Response {
-public:
-    Response(const CupsLibrary& cups, ipp_t* response) : cups_(cups), response_(response) {}
-    ~Response() {
-        if (response_) {
-            cups_.deleteMessage(response_);
-        }
-    }
-    Response(const Response&) = delete;
-    Response& operator=(const Response&) = delete;
-
-    QString text(const char* name) const {
-        ipp_attribute_t* attribute = cups_.findAttribute(response_, name, IPP_TAG_ZERO);
-        return attribute ? QString::fromUtf8(cups_.getString(attribute, 0, nullptr)) : QString();
-    }
-
-    int integer(const char* name, int absent) const {
-        ipp_attribute_t* attribute = cups_.findAttribute(response_, name, IPP_TAG_ZERO);
-        return attribute ? cups_.getInteger(attribute, 0) : absent;
-    }
-
-    // A boolean that the server may leave out.
-    bool flag(const char* name, bool absent) const {
-        ipp_attribute_t* attribute = cups_.findAttribute(response_, name, IPP_TAG_BOOLEAN);
-        return attribute ? cups_.getBoolean(attribute, 0) != 0 : absent;
-    }
-
-private:
-    const CupsLibrary& cups_;
-    ipp_t* response_;
-};
-
-// The server's answer to a request, within the time limit: none as the result when the
-// server refused the request or did not answer.
-std::optional<Called<std::shared_ptr<Response>>>
-ask(const CupsLibrary& cups, const SharedConnection& connection, ipp_t* request) {
-    return withinTimeLimit(cups,
-                           [library = &cups, connection, request]() -> std::shared_ptr<Response> {
-                               auto response = std::make_shared<Response>(
-                                   *library, library->doRequest(connection->http(), request, "/"));
-                               if (library->lastError() > IPP_STATUS_OK_CONFLICTING) {
-                                   return nullptr;
-                               }
-                               return response;
-                           });
-}
-
-// The paper of a PWG or a legacy name ("iso_a5_148x210mm", "A5"); none when unknown here.
-std::optional<QPageSize> paperNamed(const CupsLibrary& cups, const QByteArray& media) {
+// The size of a PWG or a legacy paper name ("iso_a5_148x210mm", "A5"), in millimetres; none
+// when unknown here.
+std::optional<QSizeF> paperNamed(const CupsLibrary& cups, const QByteArray& media) {
     if (media.isEmpty()) {
         return std::nullopt;
     }
@@ -274,8 +124,7 @@ std::optional<QPageSize> paperNamed(const CupsLibrary& cups, const QByteArray& m
     if (!paper) {
         return std::nullopt;
     }
-    return QPageSize(QSizeF(paper->width / 100.0, paper->length / 100.0), QPageSize::Millimeter,
-                     QString(), QPageSize::ExactMatch);
+    return QSizeF(paper->width / 100.0, paper->length / 100.0);
 }
 
 struct PrinterState {
@@ -330,14 +179,13 @@ void findDefaultPrinter(const Mailbox& mailbox) {
         tellEnded(mailbox, failure(PrintFailure::NoPrintSystem, {}, loadError));
         return;
     }
-    const Connected connected = connectToServer(*cups, PrintFailure::NoDefaultPrinter, {});
-    if (connected.failure) {
-        tellEnded(mailbox, *connected.failure);
+    CupsConnection connection(*cups, mailbox->calls);
+    if (const auto stopped = connect(*cups, connection, PrintFailure::NoDefaultPrinter, {})) {
+        tellEnded(mailbox, *stopped);
         return;
     }
-    const SharedConnection& connection = connected.connection;
-    const auto found = withinTimeLimit(
-        *cups, [cups, connection] { return defaultDestination(*cups, connection->http()); });
+    const auto found =
+        connection.call([cups](http_t* http) { return defaultDestination(*cups, http); });
     if (silent(found)) {
         tellEnded(mailbox, failure(PrintFailure::ServerSilent));
         return;
@@ -367,11 +215,8 @@ void findDefaultPrinter(const Mailbox& mailbox) {
         tellEnded(mailbox, failure(PrintFailure::PrinterStopped, shown, state.message));
         return;
     }
-    // The paper the user chose for the destination, else the printer's own; a printer that
-    // names no paper, or one unknown here, prints on A4.
     const QPageSize page =
-        paperNamed(*cups, destination.option("media"))
-            .value_or(paperNamed(*cups, state.media).value_or(QPageSize(QPageSize::A4)));
+        paperFor(paperNamed(*cups, destination.option("media")), paperNamed(*cups, state.media));
     {
         const std::lock_guard lock(mailbox->mutex);
         mailbox->destination = destination;
@@ -379,10 +224,21 @@ void findDefaultPrinter(const Mailbox& mailbox) {
     tell(mailbox, [shown, page](CupsJob* job) { emit job->printerReady(shown, page); });
 }
 
+// The printer's state now; none when the server does not say.
+std::optional<PrinterState> printerNow(const CupsLibrary& cups, CupsConnection& connection,
+                                       const QByteArray& printer) {
+    const auto asked = ask(cups, connection, printerStateRequest(cups, printer));
+    if (silent(asked) || !asked->result) {
+        return std::nullopt;
+    }
+    return printerState(*asked->result);
+}
+
 // How a job that the printer took has ended: nothing while it is still on its way.
-std::optional<PrintOutcome> jobEnd(const CupsLibrary& cups, const SharedConnection& connection,
+std::optional<PrintOutcome> jobEnd(const CupsLibrary& cups, CupsConnection& connection,
                                    const QByteArray& printer, const QString& shown, int id) {
-    static const char* const wanted[] = {"job-state", "job-printer-state-message"};
+    static const char* const wanted[] = {"job-state", "job-state-reasons",
+                                         "job-printer-state-message"};
     ipp_t* request = cups.newRequest(IPP_OP_GET_JOB_ATTRIBUTES);
     cups.addString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr,
                    printerUri(cups, printer).constData());
@@ -403,34 +259,51 @@ std::optional<PrintOutcome> jobEnd(const CupsLibrary& cups, const SharedConnecti
     }
     const Response& job = *asked->result;
     const int state = job.integer("job-state", IPP_JSTATE_PENDING);
-    if (state == IPP_JSTATE_COMPLETED) {
+    const QStringList reasons =
+        texts(cups, cups.findAttribute(job.message(), "job-state-reasons", IPP_TAG_ZERO));
+    if (jobOutcome(state, reasons, std::nullopt) == PrintFailure::None) {
         return PrintOutcome{};
     }
-    QString reason = job.text("job-printer-state-message");
-    const auto printerAsked = ask(cups, connection, printerStateRequest(cups, printer));
-    std::optional<PrinterState> printerNow;
-    if (!silent(printerAsked) && printerAsked->result) {
-        printerNow = printerState(*printerAsked->result);
-    }
-    if (reason.isEmpty() && printerNow) {
-        reason = printerNow->message;
-    }
-    switch (state) {
-    case IPP_JSTATE_ABORTED:
-        return failure(PrintFailure::Aborted, shown, reason);
-    case IPP_JSTATE_CANCELED:
-        return failure(PrintFailure::Cancelled, shown, reason);
-    case IPP_JSTATE_STOPPED:
-        return failure(PrintFailure::PrinterStopped, shown, reason);
-    case IPP_JSTATE_HELD:
-        return failure(PrintFailure::Held, shown, reason);
-    default:
-        // A job waiting on a printer that has stopped waits for good.
-        if (printerNow && printerNow->state == IPP_PSTATE_STOPPED) {
-            return failure(PrintFailure::PrinterStopped, shown, reason);
-        }
+    // The printer's own state tells more: whether a waiting job waits for good, and the reason
+    // where the job gives none. A server that does not say is asked again on the next round.
+    const std::optional<PrinterState> printerStateNow = printerNow(cups, connection, printer);
+    const std::optional<PrintFailure> end = jobOutcome(
+        state, reasons, printerStateNow ? std::optional(printerStateNow->state) : std::nullopt);
+    if (!end) {
         return std::nullopt;
     }
+    QString reason = job.text("job-printer-state-message");
+    if (reason.isEmpty() && printerStateNow) {
+        reason = printerStateNow->message;
+    }
+    return failure(*end, shown, reason);
+}
+
+// How a job that the server has forgotten ended, by the last event of its own; none where no
+// event tells.
+std::optional<PrintOutcome> endFromEvents(const CupsLibrary& cups, CupsConnection& connection,
+                                          const QByteArray& printer, const QString& shown,
+                                          int subscription, int id) {
+    const std::optional<JobEvent> event =
+        finalJobEvent(cups, connection, printer, subscription, id);
+    if (!event) {
+        return std::nullopt;
+    }
+    const std::optional<PrintFailure> end = jobOutcome(event->state, event->reasons, std::nullopt);
+    if (!end) {
+        return std::nullopt;
+    }
+    if (*end == PrintFailure::None) {
+        return PrintOutcome{};
+    }
+    QString reason = event->message;
+    if (reason.isEmpty()) {
+        if (const std::optional<PrinterState> printerStateNow =
+                printerNow(cups, connection, printer)) {
+            reason = printerStateNow->message;
+        }
+    }
+    return failure(*end, shown, reason);
 }
 
 // A job that the printer did not take whole: why, the printer's wish for a sign-in first.
@@ -453,20 +326,28 @@ void submitAndFollow(const Mailbox& mailbox, const Destination& destination, con
     }
     const QString shown = destination.shown();
     const QByteArray& printer = destination.queue;
-    const Connected connected = connectToServer(*cups, PrintFailure::NotSent, shown);
-    if (connected.failure) {
-        tellEnded(mailbox, *connected.failure);
+    auto connection = std::make_unique<CupsConnection>(*cups, mailbox->calls);
+    if (const auto stopped = connect(*cups, *connection, PrintFailure::NotSent, shown)) {
+        tellEnded(mailbox, *stopped);
         return;
     }
-    const SharedConnection& connection = connected.connection;
-    const auto created = withinTimeLimit(*cups, [cups, connection, destination, title] {
+    // Where the server forgets the job once it has ended, its events still tell how. The
+    // subscription is ended on the way out, once the user has been told, on the connection in
+    // use then.
+    const int subscription = subscribeToJobs(*cups, *connection, printer);
+    const auto unsubscribeAtEnd = qScopeGuard([&] {
+        if (subscription != 0) {
+            unsubscribe(*cups, *connection, printer, subscription);
+        }
+    });
+    const auto created = connection->call([cups, destination, title](http_t* http) {
         // The instance's options, as lp gives them.
         std::vector<cups_option_t> options;
         for (const auto& [name, value] : destination.options) {
             options.push_back({const_cast<char*>(name.constData()),    // NOLINT: libcups' type
                                const_cast<char*>(value.constData())}); // NOLINT
         }
-        return cups->createJob(connection->http(), destination.queue.constData(), title.constData(),
+        return cups->createJob(http, destination.queue.constData(), title.constData(),
                                static_cast<int>(options.size()), options.data());
     });
     if (silent(created) || created->result == 0) {
@@ -474,23 +355,22 @@ void submitAndFollow(const Mailbox& mailbox, const Destination& destination, con
         return;
     }
     const int id = created->result;
-    const auto sent = withinTimeLimit(*cups, [cups, connection, printer, id, title, pdf] {
-        return cups->startDocument(connection->http(), printer.constData(), id, title.constData(),
+    const auto sent = connection->call([cups, printer, id, title, pdf](http_t* http) {
+        return cups->startDocument(http, printer.constData(), id, title.constData(),
                                    CUPS_FORMAT_PDF, 1) == HTTP_STATUS_CONTINUE &&
-               cups->writeRequestData(connection->http(), pdf.constData(), pdf.size()) ==
-                   HTTP_STATUS_CONTINUE &&
-               cups->finishDocument(connection->http(), printer.constData()) <=
-                   IPP_STATUS_OK_CONFLICTING;
+               cups->writeRequestData(http, pdf.constData(), pdf.size()) == HTTP_STATUS_CONTINUE &&
+               cups->finishDocument(http, printer.constData()) <= IPP_STATUS_OK_CONFLICTING;
     });
     if (silent(sent) || !sent->result) {
-        // A job without its whole document must not print; a second connection, since the
-        // first may be in the middle of a request.
-        const Connected cleanup = connectToServer(*cups, PrintFailure::NotSent, shown);
-        if (cleanup.connection) {
-            withinTimeLimit(*cups, [cups, connection = cleanup.connection, printer, id] {
-                return cups->cancelJob2(connection->http(), printer.constData(), id, 0);
-            });
+        // A job without its whole document must not print: it is cancelled, on a connection of
+        // its own where the first is still in the middle of a request.
+        if (!connection->usable()) {
+            connection = std::make_unique<CupsConnection>(*cups, mailbox->calls);
+            connection->open();
         }
+        connection->call([cups, printer, id](http_t* http) {
+            return cups->cancelJob2(http, printer.constData(), id, 0);
+        });
         tellEnded(mailbox, notTaken(shown, sent));
         return;
     }
@@ -503,7 +383,20 @@ void submitAndFollow(const Mailbox& mailbox, const Destination& destination, con
                 return;
             }
         }
-        if (const std::optional<PrintOutcome> end = jobEnd(*cups, connection, printer, shown, id)) {
+        // A connection that a call has left is never used again: the job is followed on a new
+        // one.
+        if (!connection->usable()) {
+            connection = std::make_unique<CupsConnection>(*cups, mailbox->calls);
+            if (connection->open() != CupsConnection::Opened::Yes) {
+                tellEnded(mailbox, PrintOutcome(PrintFailure::JobStateUnknown, shown, {}, true));
+                return;
+            }
+        }
+        if (std::optional<PrintOutcome> end = jobEnd(*cups, *connection, printer, shown, id)) {
+            if (end->failure == PrintFailure::JobVanished && subscription != 0) {
+                end = endFromEvents(*cups, *connection, printer, shown, subscription, id)
+                          .value_or(*end);
+            }
             tellEnded(mailbox, *end);
             return;
         }

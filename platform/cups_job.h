@@ -14,9 +14,10 @@ namespace kokoro::platform {
 
 struct CupsJobMailbox;
 
-// Talks to the CUPS server on threads of its own, each call bounded as a whole by the time
-// limit, and tells its answers on the thread that made it. Once it is deleted nothing more is told
-// and its thread stops following the job. libcups is loaded by the first job's thread.
+// Talks to the CUPS server on a thread of its own, its calls made on one worker thread and
+// each bounded as a whole by the time limit, and tells its answers on the thread that made it.
+// Once it is deleted nothing more is told and its thread stops following the job. libcups is
+// loaded by the first job's thread.
 class CupsJob : public QObject {
     Q_OBJECT
 public:

@@ -42,6 +42,7 @@ std::unique_ptr<CupsLibrary> loadCupsLibrary(const QString& name, QString& error
                        find(library, "cupsServer", cups->server, missing) &&
                        find(library, "cupsSetPasswordCB2", cups->setPasswordCallback, missing) &&
                        find(library, "cupsStartDocument", cups->startDocument, missing) &&
+                       find(library, "cupsUser", cups->user, missing) &&
                        find(library, "cupsWriteRequestData", cups->writeRequestData, missing) &&
                        find(library, "httpAssembleURIf", cups->assembleUriF, missing) &&
                        find(library, "httpClose", cups->close, missing) &&
@@ -52,10 +53,15 @@ std::unique_ptr<CupsLibrary> loadCupsLibrary(const QString& name, QString& error
                        find(library, "ippAddStrings", cups->addStrings, missing) &&
                        find(library, "ippDelete", cups->deleteMessage, missing) &&
                        find(library, "ippFindAttribute", cups->findAttribute, missing) &&
+                       find(library, "ippFirstAttribute", cups->firstAttribute, missing) &&
                        find(library, "ippGetBoolean", cups->getBoolean, missing) &&
+                       find(library, "ippGetCount", cups->getCount, missing) &&
+                       find(library, "ippGetGroupTag", cups->getGroupTag, missing) &&
                        find(library, "ippGetInteger", cups->getInteger, missing) &&
+                       find(library, "ippGetName", cups->getName, missing) &&
                        find(library, "ippGetString", cups->getString, missing) &&
                        find(library, "ippNewRequest", cups->newRequest, missing) &&
+                       find(library, "ippNextAttribute", cups->nextAttribute, missing) &&
                        find(library, "ippPort", cups->port, missing) &&
                        find(library, "pwgMediaForLegacy", cups->mediaForLegacy, missing) &&
                        find(library, "pwgMediaForPWG", cups->mediaForPwg, missing);

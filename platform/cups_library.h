@@ -23,6 +23,7 @@ struct CupsLibrary {
     decltype(&::cupsServer) server = nullptr;
     decltype(&::cupsSetPasswordCB2) setPasswordCallback = nullptr;
     decltype(&::cupsStartDocument) startDocument = nullptr;
+    decltype(&::cupsUser) user = nullptr;
     decltype(&::cupsWriteRequestData) writeRequestData = nullptr;
     decltype(&::httpAssembleURIf) assembleUriF = nullptr;
     decltype(&::httpClose) close = nullptr;
@@ -33,10 +34,15 @@ struct CupsLibrary {
     decltype(&::ippAddStrings) addStrings = nullptr;
     decltype(&::ippDelete) deleteMessage = nullptr;
     decltype(&::ippFindAttribute) findAttribute = nullptr;
+    decltype(&::ippFirstAttribute) firstAttribute = nullptr;
     decltype(&::ippGetBoolean) getBoolean = nullptr;
+    decltype(&::ippGetCount) getCount = nullptr;
+    decltype(&::ippGetGroupTag) getGroupTag = nullptr;
     decltype(&::ippGetInteger) getInteger = nullptr;
+    decltype(&::ippGetName) getName = nullptr;
     decltype(&::ippGetString) getString = nullptr;
     decltype(&::ippNewRequest) newRequest = nullptr;
+    decltype(&::ippNextAttribute) nextAttribute = nullptr;
     decltype(&::ippPort) port = nullptr;
     decltype(&::pwgMediaForLegacy) mediaForLegacy = nullptr;
     decltype(&::pwgMediaForPWG) mediaForPwg = nullptr;

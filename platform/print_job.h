@@ -24,9 +24,7 @@ public:
     void start() override;
 
 private:
-    struct State;
     Document document_;
-    std::unique_ptr<State> state_;
 };
 
 } // namespace kokoro::platform

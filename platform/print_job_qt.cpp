@@ -29,8 +29,6 @@ PrintOutcome printOnDefaultPrinter(const Document& document) {
 
 } // namespace
 
-struct PrintJob::State {};
-
 PrintJob::PrintJob(Document document, QObject* parent)
     : AbstractPrintJob(parent), document_(std::move(document)) {}
 

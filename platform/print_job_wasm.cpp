@@ -8,8 +8,6 @@
 
 namespace kokoro::platform {
 
-struct PrintJob::State {};
-
 PrintJob::PrintJob(Document document, QObject* parent)
     : AbstractPrintJob(parent), document_(std::move(document)) {}
 

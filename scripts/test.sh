@@ -16,6 +16,11 @@ bash scripts/fuzz.sh
 cmake --preset sanitize
 cmake --build --preset sanitize -j"$(nproc)"
 ctest --preset sanitize -j"$(nproc)"
+# The printing tests again, built with the thread sanitizer: a print follows its job on threads
+# of its own.
+cmake --preset tsan
+cmake --build --preset tsan -j"$(nproc)"
+ctest --preset tsan
 bash scripts/lint.sh build
 
 # The jobs that cross-build Qt from Debian's source once and cache it: the Windows build with

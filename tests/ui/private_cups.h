@@ -93,6 +93,7 @@ public:
         }
     }
 
+    bool running() const { return scheduler_.state() == QProcess::Running; }
     const QString& error() const { return error_; }
 
 private:

@@ -1,7 +1,9 @@
 // Printing the card on a CUPS scheduler of the test's own: what the user learns in each case.
 #include "cups_library.h"
+#include "holding_relay.h"
 #include "id_card_window.h"
 #include "print_messages.h"
+#include "printing.h"
 #include "private_cups.h"
 #include "silent_name_server.h"
 #include "silent_server.h"
@@ -23,58 +25,11 @@
 
 #include <cstdlib>
 #include <memory>
+#include <thread>
 
 namespace {
 
-// How the printer stands when the user presses 印刷.
-enum class Setup {
-    NoCups,
-    NoDefault,
-    MissingDefault,
-    StoppedQueue,
-    RejectingQueue,
-    BackendRetries,
-    BackendStops,
-    BackendAborts,
-    BackendCancels,
-    FullSpool,
-    FullTemporaryFolder,
-    SilentServer,
-    ServerFreezesWhilePrinting,
-    CardClosedWhilePrinting,
-    AbortedWithoutHistory,
-    CancelledWithoutHistory,
-    StalledNameLookup,
-    TrickleServer,
-    SignInAsked,
-    Instance,
-    HagakiPaper,
-    TinyPaper,
-    CupsEndsBeforeOk,
-    Printed,
-    Cancelled,
-    QuestionClosed,
-};
-
 const QString Queue = QStringLiteral("KokoroCard");
-
-// The prints whose end no one saw: the box says that it is not known whether the card printed.
-bool outcomeUnknown(Setup setup) {
-    return setup == Setup::ServerFreezesWhilePrinting || setup == Setup::AbortedWithoutHistory ||
-           setup == Setup::CancelledWithoutHistory;
-}
-
-// The page that a print arrives on, in points, as the PDF gives it.
-QSizeF pagePoints(Setup setup) {
-    switch (setup) {
-    case Setup::Instance:
-        return {419.53, 595.28}; // A5, the instance's paper
-    case Setup::HagakiPaper:
-        return {419.53, 283.46}; // hagaki turned
-    default:
-        return {595.28, 841.89}; // A4
-    }
-}
 
 // The page's size that pdfinfo gives.
 QSizeF pdfPage(const QString& info) {
@@ -144,9 +99,39 @@ QRect cardOnPage(const QImage& page) {
     return card;
 }
 
+// The box's first line where the card did not print, and where it may have.
+const QString NotPrinted = QStringLiteral("IDカードを印刷できませんでした。\n");
+const QString Unconfirmed =
+    QStringLiteral("IDカードが印刷されたかどうか確かめられませんでした。\n");
+const QString Stopped =
+    QStringLiteral("プリンタ「KokoroCard」が停止しているか、エラーの状態です。\n");
+const QString NoPrinter = QStringLiteral("既定のプリンタが設定されていません。");
+const QString NotAnswering =
+    QStringLiteral("プリンタのサーバ（CUPS）が3秒待っても応答しませんでした。");
+const QString BackendError = QStringLiteral("the test printer is out of order");
+
+// What the user saw of one print from the card: the box, if one opened, and whether the card
+// said that it printed.
+struct Told {
+    QString report;
+    bool printed = false;
+};
+
+// How the server that the card prints on is set up before 印刷 is pressed.
+enum class Server {
+    SilentServer,
+    StalledNameLookup,
+    TrickleServer,
+    FreezesWhilePrinting,
+    SignInAsked
+};
+
+// The A4 page, in points, as the PDF gives it.
+const QSizeF A4Points(595.28, 841.89);
+
 } // namespace
 
-Q_DECLARE_METATYPE(Setup)
+Q_DECLARE_METATYPE(Server)
 
 class PrintingTest : public QObject {
     Q_OBJECT
@@ -215,8 +200,122 @@ private:
                         {"-o", "printer-error-policy=" + errorPolicy});
     }
 
+    // How many subscriptions to the queue's events the scheduler holds; -1 where it does not
+    // say. Asked on a thread of its own, since libcups keeps the server it goes to for each
+    // thread.
+    int subscriptionCount() const {
+        int count = -1;
+        std::thread([&count] {
+            QString error;
+            const kokoro::platform::CupsLibrary* cups = kokoro::platform::cupsLibrary(error);
+            if (!cups) {
+                return;
+            }
+            ipp_t* request = cups->newRequest(IPP_OP_GET_SUBSCRIPTIONS);
+            cups->addString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr,
+                            "ipp://localhost/printers/KokoroCard");
+            cups->addString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name",
+                            nullptr, cups->user());
+            ipp_t* response = cups->doRequest(CUPS_HTTP_DEFAULT, request, "/");
+            if (!response) {
+                return;
+            }
+            const ipp_status_t status = cups->lastError();
+            count = 0;
+            for (ipp_attribute_t* attribute = cups->firstAttribute(response); attribute;
+                 attribute = cups->nextAttribute(response)) {
+                const char* name = cups->getName(attribute);
+                count += name && QByteArrayView(name) == "notify-subscription-id";
+            }
+            if (status > IPP_STATUS_OK_CONFLICTING && status != IPP_STATUS_ERROR_NOT_FOUND) {
+                count = -1;
+            }
+            cups->deleteMessage(response);
+        }).join();
+        return count;
+    }
+
     QStringList printedFiles() const {
         return QDir(printedFolder()).entryList(QDir::Files | QDir::NoDotAndDotDot);
+    }
+
+    // Prints the card as the user does, 印刷 then OK, and waits for the end: what the user
+    // was told. atQuestion runs as OK is pressed; whileFollowed, once the printer has the card
+    // and 印刷 is back while the job is still followed. The card is on the heap, as in the
+    // program, and closing it deletes it.
+    void printFromCard(Told& told, const std::function<void()>& atQuestion = {},
+                       const std::function<void()>& whileFollowed = {}) {
+        QPointer<kokoro::ui::IdCardWindow> card = new kokoro::ui::IdCardWindow;
+        const auto deleteCard = qScopeGuard([&card] { delete card.data(); });
+        card->setAttribute(Qt::WA_DeleteOnClose, false);
+        card->show();
+        QVERIFY(QTest::qWaitForWindowExposed(card));
+        QSignalSpy ended(card, &kokoro::ui::IdCardWindow::printEnded);
+        QPointer<QTimer> reportWatch;
+        // A print that ends without a box leaves its watch unused: a later case's box must not
+        // meet it.
+        const auto forgetWatch = qScopeGuard([&] { delete reportWatch.data(); });
+        whenModalOpens([&](QWidget* question) {
+            if (atQuestion) {
+                atQuestion();
+            }
+            QTest::keyClick(question, Qt::Key_Return);
+            reportWatch = whenModalOpens([&](QWidget* box) {
+                told.report = qobject_cast<QMessageBox*>(box)->text();
+                box->close();
+            });
+        });
+        card->printCard();
+        // Nothing waits for CUPS inside the event: the answers come later, through the event
+        // loop, and 印刷 stays hidden until the printer has the card or has refused it.
+        QCOMPARE(ended.count(), 0);
+        QVERIFY(child<QPushButton>(card, "印刷")->isHidden());
+        if (whileFollowed) {
+            QTRY_VERIFY_WITH_TIMEOUT(child<QPushButton>(card, "印刷")->isVisible(), 30000);
+            QCOMPARE(ended.count(), 0);
+            whileFollowed();
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(ended.count(), 1, 30000);
+        QVERIFY(child<QPushButton>(card, "印刷")->isVisible());
+        told.printed = ended.first().first().toBool();
+    }
+
+    // The card did not print, and the user was told why: nothing arrived at the printer, and
+    // the scheduler, where it still runs, holds no job of the card's, which would print later.
+    void expectNotPrinted(const Told& told, const QString& expected) {
+        QCOMPARE(told.report, expected);
+        QVERIFY(!told.printed);
+        QVERIFY(printedFiles().isEmpty());
+        if (cups_ && cups_->running()) {
+            QVERIFY(cups_->command("lpstat", {"-o"}));
+            QVERIFY2(!cups_->error().contains(Queue + "-"), qPrintable(cups_->error()));
+        }
+    }
+
+    // The card printed without a box: one page of that size, in points, the card on it at its
+    // true size.
+    void expectPrintedPage(const Told& told, const QSizeF& points) {
+        QCOMPARE(told.report, QString());
+        QVERIFY(told.printed);
+        QCOMPARE(printedFiles(), QStringList{"job-1"});
+        const QString pdf = QDir(printedFolder()).filePath("job-1");
+        QProcess info;
+        info.start(QStringLiteral("pdfinfo"), {pdf});
+        QVERIFY(info.waitForFinished());
+        QCOMPARE(info.exitCode(), 0);
+        const QString described = QString::fromUtf8(info.readAll());
+        QVERIFY(described.contains(QRegularExpression("Pages: +1\n")));
+        const QSizeF page = pdfPage(described);
+        QVERIFY2(qAbs(page.width() - points.width()) < 1.5 &&
+                     qAbs(page.height() - points.height()) < 1.5,
+                 qPrintable(described));
+        QVERIFY(succeeds(QStringLiteral("pdftoppm"),
+                         {"-r", "96", "-png", "-singlefile", pdf, path("page")}));
+        const QRect drawn = cardOnPage(QImage(path("page.png")));
+        // 97.1 by 32.3 mm is 367 by 122 pixels at 96 dots an inch.
+        QVERIFY2(qAbs(drawn.width() - 367) <= 2 && qAbs(drawn.height() - 122) <= 2,
+                 qPrintable(
+                     QStringLiteral("card drawn %1 x %2").arg(drawn.width()).arg(drawn.height())));
     }
 
 private slots:
@@ -283,99 +382,223 @@ private slots:
         QVERIFY(!cupsLoaded());
     }
 
-    // Each row: the printer's state, and the message the user sees after OK, below the box's
-    // first line, or nothing when the page arrives whole.
-    void printCard_data() {
-        QTest::addColumn<Setup>("setup");
+    // The check of the default printer refuses the print before anything is sent. Each row:
+    // whether a scheduler runs, the queue's device (none: no queue) and lpadmin options, a
+    // command run on the queue then, the default printer (PRINTER), whether the scheduler ends
+    // while the question is open, and the message below the box's first line.
+    void printerRefused_data() {
+        QTest::addColumn<bool>("scheduler");
+        QTest::addColumn<QString>("device");
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<QStringList>("then");
+        QTest::addColumn<QString>("printer");
+        QTest::addColumn<bool>("endsAtQuestion");
         QTest::addColumn<QString>("message");
-        const QString noPrinter = QStringLiteral("既定のプリンタが設定されていません。");
-        const QString stopped =
-            QStringLiteral("プリンタ「KokoroCard」が停止しているか、エラーの状態です。\n");
-        const QString backendError = QStringLiteral("the test printer is out of order");
-        QTest::newRow("no CUPS server") << Setup::NoCups << noPrinter;
-        QTest::newRow("no default printer") << Setup::NoDefault << noPrinter;
-        QTest::newRow("default names a missing queue") << Setup::MissingDefault << noPrinter;
-        QTest::newRow("stopped queue") << Setup::StoppedQueue << stopped + "紙づまり";
-        QTest::newRow("queue rejecting jobs") << Setup::RejectingQueue << stopped + "点検中";
-        QTest::newRow("backend fails, job retried later")
-            << Setup::BackendRetries
-            << QStringLiteral(
-                   "プリンタ「KokoroCard」で印刷できず、印刷ジョブは保留されました。\n") +
-                   backendError;
-        QTest::newRow("backend fails, queue stops")
-            << Setup::BackendStops << stopped + backendError;
-        QTest::newRow("backend fails, job aborted")
-            << Setup::BackendAborts
-            << QStringLiteral("プリンタ「KokoroCard」が印刷を中止しました。\n") + backendError;
-        QTest::newRow("backend cancels the job")
-            << Setup::BackendCancels
-            << QStringLiteral("プリンタ「KokoroCard」の印刷ジョブが取り消されました。\n") +
-                   backendError;
-        QTest::newRow("scheduler's spool full")
-            << Setup::FullSpool
-            << QStringLiteral("印刷ジョブをプリンタに送れませんでした。\nRequest Entity Too Large");
-        QTest::newRow("TMPDIR full") << Setup::FullTemporaryFolder << QString();
-        QTest::newRow("server never answers")
-            << Setup::SilentServer
-            << QStringLiteral("プリンタのサーバ（CUPS）が3秒待っても応答しませんでした。");
-        QTest::newRow("server stops answering while it prints")
-            << Setup::ServerFreezesWhilePrinting
-            << QStringLiteral("プリンタ「KokoroCard」の印刷ジョブがどうなったか確かめられませんで"
-                              "した。\nプリンタのサーバ（CUPS）が3秒待っても応答しませんでした。");
-        // CUPS forgets the reason of a queue stopped while it prints.
-        QTest::newRow("card closed, then the printer stops")
-            << Setup::CardClosedWhilePrinting << stopped.chopped(1);
-        const QString vanished = QStringLiteral(
-            "プリンタ「KokoroCard」の印刷ジョブがどうなったか確かめられませんでした。\n"
-            "印刷ジョブは、印刷されたかどうかを残さずにサーバ（CUPS）の記録から消え"
-            "ました。");
-        QTest::newRow("job aborted, no job history") << Setup::AbortedWithoutHistory << vanished;
-        QTest::newRow("job cancelled, no job history")
-            << Setup::CancelledWithoutHistory << vanished;
-        QTest::newRow("server's name lookup stalls")
-            << Setup::StalledNameLookup
-            << QStringLiteral("プリンタのサーバ（CUPS）「kokoro-stalls."
-                              "test」に3秒待ってもつながりませんでした。");
-        QTest::newRow("server answers a byte a second")
-            << Setup::TrickleServer
-            << QStringLiteral("プリンタのサーバ（CUPS）が3秒待っても応答しませんでした。");
-        QTest::newRow("printer asks for a password")
-            << Setup::SignInAsked
-            << QStringLiteral("プリンタ「KokoroCard」はサインイン（ユーザ名とパスワード）を求めて"
-                              "いますが、このプログラムからはサインインできません。");
-        QTest::newRow("instance of lpoptions, on its own paper") << Setup::Instance << QString();
-        QTest::newRow("hagaki: the page turned") << Setup::HagakiPaper << QString();
+        const QString saving = QStringLiteral("kokoro-save:@printed");
+        const QStringList none;
+        QTest::newRow("no CUPS server")
+            << false << QString() << none << none << Queue << false << NoPrinter;
+        QTest::newRow("no default printer")
+            << true << saving << none << none << QString() << false << NoPrinter;
+        QTest::newRow("default names a missing queue")
+            << true << saving << none << none << "KokoroNowhere" << false << NoPrinter;
+        QTest::newRow("stopped queue")
+            << true << saving << none << QStringList{"cupsdisable", "-r", "紙づまり", Queue}
+            << Queue << false << Stopped + "紙づまり";
+        QTest::newRow("queue rejecting jobs")
+            << true << saving << none << QStringList{"cupsreject", "-r", "点検中", Queue} << Queue
+            << false << Stopped + "点検中";
         QTest::newRow("paper smaller than the card either way")
-            << Setup::TinyPaper
+            << true << saving << QStringList{"-o", "media-default=iso_a7_74x105mm"} << none << Queue
+            << false
             << QStringLiteral(
                    "プリンタ「KokoroCard」の用紙（74 × 105 mm）が小さすぎて、実寸では印刷"
                    "できません。");
-        QTest::newRow("CUPS ended before OK") << Setup::CupsEndsBeforeOk << noPrinter;
-        QTest::newRow("printed") << Setup::Printed << QString();
-        QTest::newRow("question cancelled") << Setup::Cancelled << QString();
-        QTest::newRow("question closed") << Setup::QuestionClosed << QString();
+        // 110 by 60 mm: the card, 97.1 by 32.3 mm, fits with a margin on one side, not on both.
+        QTest::newRow("paper with room for one margin, not two")
+            << true << saving << QStringList{"-o", "media-default=om_kokoro_110x60mm"} << none
+            << Queue << false
+            << QStringLiteral(
+                   "プリンタ「KokoroCard」の用紙（110 × 60 mm）が小さすぎて、実寸では印刷"
+                   "できません。");
+        QTest::newRow("CUPS ended before OK")
+            << true << saving << none << none << Queue << true << NoPrinter;
+    }
+    void printerRefused() {
+        QFETCH(bool, scheduler);
+        QFETCH(QString, device);
+        QFETCH(QStringList, options);
+        QFETCH(QStringList, then);
+        QFETCH(QString, printer);
+        QFETCH(bool, endsAtQuestion);
+        QFETCH(QString, message);
+        if (scheduler) {
+            QVERIFY(startCups());
+        } else {
+            qputenv("CUPS_SERVER", path("absent.sock").toLocal8Bit());
+        }
+        if (!device.isEmpty()) {
+            QVERIFY(addQueue(device.replace("@printed", printedFolder()), options));
+        }
+        if (!then.isEmpty()) {
+            QVERIFY(cups_->command(then.first(), then.mid(1)));
+        }
+        if (printer.isEmpty()) {
+            qunsetenv("PRINTER");
+        } else {
+            qputenv("PRINTER", printer.toLocal8Bit());
+        }
+        Told told;
+        printFromCard(told, [&] {
+            if (endsAtQuestion) {
+                cups_->stop();
+            }
+        });
+        if (QTest::currentTestFailed()) {
+            return;
+        }
+        expectNotPrinted(told, NotPrinted + message);
     }
 
-    void printCard() {
-        QFETCH(Setup, setup);
+    // The printer takes the job and its backend fails it; the scheduler keeps the job's
+    // history. Each row: the backend's exit status, the queue's error policy, and the message.
+    void jobFails_data() {
+        QTest::addColumn<int>("backendStatus");
+        QTest::addColumn<QString>("errorPolicy");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("backend fails, job retried later")
+            << 1 << "retry-job"
+            << QStringLiteral(
+                   "プリンタ「KokoroCard」で印刷できず、印刷ジョブは保留されました。\n") +
+                   BackendError;
+        QTest::newRow("backend fails, queue stops")
+            << 1 << "stop-printer" << Stopped + BackendError;
+        QTest::newRow("backend fails, job aborted")
+            << 1 << "abort-job"
+            << QStringLiteral("プリンタ「KokoroCard」が印刷を中止しました。\n") + BackendError;
+        // A backend's status 5 tells the scheduler to cancel the job.
+        QTest::newRow("backend cancels the job")
+            << 5 << "stop-printer"
+            << QStringLiteral("プリンタ「KokoroCard」の印刷ジョブが取り消されました。\n") +
+                   BackendError;
+    }
+    void jobFails() {
+        QFETCH(int, backendStatus);
+        QFETCH(QString, errorPolicy);
         QFETCH(QString, message);
-        switch (setup) {
-        case Setup::NoCups:
-            qputenv("CUPS_SERVER", path("absent.sock").toLocal8Bit());
-            break;
-        case Setup::SilentServer:
+        QVERIFY(startCups());
+        QVERIFY(addFailingQueue(backendStatus, errorPolicy));
+        Told told;
+        printFromCard(told);
+        if (QTest::currentTestFailed()) {
+            return;
+        }
+        QCOMPARE(told.report, NotPrinted + message);
+        QVERIFY(!told.printed);
+        QVERIFY(printedFiles().isEmpty());
+    }
+
+    // A scheduler that keeps no job history forgets the job as soon as it has ended: its
+    // events tell how, where the scheduler keeps them; else no one can tell whether the card
+    // printed. Each row: the queue's device and lpadmin options, lines for cupsd.conf, whether
+    // the job is cancelled while it prints, and the box (none where the card printed).
+    void withoutHistory_data() {
+        QTest::addColumn<QString>("device");
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<QString>("configuration");
+        QTest::addColumn<bool>("cancelled");
+        QTest::addColumn<QString>("message");
+        const QString vanished =
+            Unconfirmed + QStringLiteral("プリンタ「KokoroCard」の印刷ジョブがどうなったか確か"
+                                         "められませんでした。\n"
+                                         "印刷ジョブは、印刷されたかどうかを残さずにサーバ"
+                                         "（CUPS）の記録から消えました。");
+        const QString saving = QStringLiteral("kokoro-save:@printed");
+        const QStringList aborting{"-o", "printer-error-policy=abort-job"};
+        QTest::newRow("printed") << saving << QStringList() << QString() << false << QString();
+        QTest::newRow("job aborted")
+            << "kokoro-exit:/1" << aborting << QString() << false
+            << NotPrinted + QStringLiteral("プリンタ「KokoroCard」が印刷を中止しました。\n") +
+                   BackendError;
+        QTest::newRow("job cancelled")
+            << "kokoro-wait:/60" << QStringList() << QString() << true
+            << NotPrinted +
+                   QStringLiteral("プリンタ「KokoroCard」の印刷ジョブが取り消されました。");
+        QTest::newRow("subscriptions refused, job aborted")
+            << "kokoro-exit:/1" << aborting + QStringList{"-o", "printer-op-policy=no-events"}
+            << QStringLiteral("<Policy no-events>\n"
+                              "  <Limit Create-Printer-Subscriptions>\n"
+                              "    Require user kokoro-nobody\n"
+                              "    Order deny,allow\n"
+                              "  </Limit>\n"
+                              "  <Limit All>\n"
+                              "    Order deny,allow\n"
+                              "  </Limit>\n"
+                              "</Policy>\n")
+            << false << vanished;
+        QTest::newRow("events not kept, job cancelled")
+            << "kokoro-wait:/60" << QStringList() << QStringLiteral("MaxEvents 0\n") << true
+            << vanished;
+    }
+    void withoutHistory() {
+        QFETCH(QString, device);
+        QFETCH(QStringList, options);
+        QFETCH(QString, configuration);
+        QFETCH(bool, cancelled);
+        QFETCH(QString, message);
+        QVERIFY(startCups({}, QStringLiteral("PreserveJobHistory No\n") + configuration));
+        QVERIFY(addQueue(device.replace("@printed", printedFolder()), options));
+        Told told;
+        const auto cancel = [this] { QVERIFY(cups_->command("cancel", {"-a", Queue})); };
+        printFromCard(told, {}, cancelled ? std::function<void()>(cancel) : nullptr);
+        if (QTest::currentTestFailed()) {
+            return;
+        }
+        if (message.isEmpty()) {
+            expectPrintedPage(told, A4Points);
+        } else {
+            QCOMPARE(told.report, message);
+            QVERIFY(!told.printed);
+        }
+        // The subscription that told the end is gone with the print.
+        QTRY_COMPARE(subscriptionCount(), 0);
+    }
+
+    // A server that does not answer, or not in time, or wants a sign-in: the user is told so
+    // within the time limit, and the windows keep answering.
+    void serverFaults_data() {
+        QTest::addColumn<Server>("server");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("server never answers") << Server::SilentServer << NotPrinted + NotAnswering;
+        QTest::newRow("server's name lookup stalls")
+            << Server::StalledNameLookup
+            << NotPrinted + QStringLiteral("プリンタのサーバ（CUPS）「kokoro-stalls."
+                                           "test」に3秒待ってもつながりませんでした。");
+        QTest::newRow("server answers a byte a second")
+            << Server::TrickleServer << NotPrinted + NotAnswering;
+        QTest::newRow("server stops answering while it prints")
+            << Server::FreezesWhilePrinting
+            << Unconfirmed +
+                   QStringLiteral("プリンタ「KokoroCard」の印刷ジョブがどうなったか確かめられませ"
+                                  "んでした。\n") +
+                   NotAnswering;
+        QTest::newRow("printer asks for a password")
+            << Server::SignInAsked
+            << NotPrinted +
+                   QStringLiteral("プリンタ「KokoroCard」はサインイン（ユーザ名とパスワード）を求"
+                                  "めていますが、このプログラムからはサインインできません。");
+    }
+    void serverFaults() {
+        QFETCH(Server, server);
+        QFETCH(QString, message);
+        std::function<void()> whileFollowed;
+        switch (server) {
+        case Server::SilentServer:
             silent_ = std::make_unique<SilentServer>(path("silent.sock"));
             QVERIFY(silent_->isListening());
             qputenv("CUPS_SERVER", path("silent.sock").toLocal8Bit());
             break;
-        case Setup::FullSpool:
-            if (!mountTinyDisk(path("spool"))) {
-                QSKIP("a full disk is a 16 KiB tmpfs, which only root can mount");
-            }
-            QVERIFY(startCups(path("spool")));
-            QVERIFY(addSavingQueue());
-            break;
-        case Setup::StalledNameLookup:
+        case Server::StalledNameLookup:
             // The server's name goes to a name server that never answers, for 30 seconds.
             if (!ownMounts()) {
                 QSKIP("a stalled name lookup needs root and mounts of the test's own "
@@ -388,16 +611,17 @@ private slots:
             QVERIFY(mountOver("/etc/nsswitch.conf", "hosts: dns\n"));
             qputenv("CUPS_SERVER", "kokoro-stalls.test:631");
             break;
-        case Setup::TrickleServer:
+        case Server::TrickleServer:
             trickle_ = std::make_unique<TrickleServer>();
             QVERIFY(trickle_->port() > 0);
             qputenv("CUPS_SERVER", QByteArray("127.0.0.1:") + QByteArray::number(trickle_->port()));
             break;
-        case Setup::AbortedWithoutHistory:
-        case Setup::CancelledWithoutHistory:
-            QVERIFY(startCups({}, QStringLiteral("PreserveJobHistory No\n")));
+        case Server::FreezesWhilePrinting:
+            QVERIFY(startCups());
+            QVERIFY(addQueue("kokoro-wait:/60"));
+            whileFollowed = [this] { QVERIFY(cups_->freeze()); };
             break;
-        case Setup::SignInAsked: {
+        case Server::SignInAsked: {
             // Over TCP, as to a server elsewhere: on its socket the scheduler knows the user.
             const int port = freePort();
             QVERIFY(port > 0);
@@ -420,131 +644,160 @@ private slots:
             qputenv("CUPS_STATEDIR", path("client").toLocal8Bit());
             break;
         }
-        case Setup::FullTemporaryFolder: {
-            if (!mountTinyDisk(path("temp"))) {
-                QSKIP("a full disk is a 16 KiB tmpfs, which only root can mount");
-            }
-            QFile filler(path("temp/filler"));
-            QVERIFY(filler.open(QIODevice::WriteOnly));
-            const QByteArray block(1024, 'x');
-            while (filler.write(block) == block.size() && filler.flush()) {
-            }
-            qputenv("TMPDIR", path("temp").toLocal8Bit());
-            QVERIFY(startCups());
-            QVERIFY(addSavingQueue());
-            break;
         }
-        default:
-            QVERIFY(startCups());
-            break;
-        }
-        switch (setup) {
-        case Setup::NoDefault:
-            QVERIFY(addSavingQueue());
-            qunsetenv("PRINTER");
-            break;
-        case Setup::MissingDefault:
-            QVERIFY(addSavingQueue());
-            qputenv("PRINTER", "KokoroNowhere");
-            break;
-        case Setup::StoppedQueue:
-            QVERIFY(addSavingQueue());
-            QVERIFY(cups_->command("cupsdisable", {"-r", "紙づまり", Queue}));
-            break;
-        case Setup::RejectingQueue:
-            QVERIFY(addSavingQueue());
-            QVERIFY(cups_->command("cupsreject", {"-r", "点検中", Queue}));
-            break;
-        case Setup::BackendRetries:
-            QVERIFY(addFailingQueue(1, "retry-job"));
-            break;
-        case Setup::BackendStops:
-            QVERIFY(addFailingQueue(1, "stop-printer"));
-            break;
-        case Setup::BackendAborts:
-            QVERIFY(addFailingQueue(1, "abort-job"));
-            break;
-        case Setup::BackendCancels:
-            // A backend's status 5 tells the scheduler to cancel the job.
-            QVERIFY(addFailingQueue(5, "stop-printer"));
-            break;
-        case Setup::ServerFreezesWhilePrinting:
-        case Setup::CancelledWithoutHistory:
-            QVERIFY(addQueue("kokoro-wait:/60"));
-            break;
-        case Setup::CardClosedWhilePrinting:
-            QVERIFY(addQueue("kokoro-wait:/6"));
-            break;
-        case Setup::AbortedWithoutHistory:
-            QVERIFY(addFailingQueue(1, "abort-job"));
-            break;
-        case Setup::Instance: {
-            // As `lp` prints to it: the queue's instance, with a paper of its own.
-            QVERIFY(addSavingQueue());
-            QVERIFY(QDir().mkpath(path("home/.cups")));
-            QFile options(path("home/.cups/lpoptions"));
-            QVERIFY(options.open(QIODevice::WriteOnly));
-            QVERIFY(options.write("Dest KokoroCard/card media=iso_a5_148x210mm\n") > 0);
-            qputenv("LPDEST", "KokoroCard/card");
-            break;
-        }
-        case Setup::HagakiPaper:
-            // 100 by 148 mm: the card and its margins, 117 mm wide, fit only across it.
-            QVERIFY(addQueue("kokoro-save:" + printedFolder(),
-                             {"-o", "media-default=jpn_hagaki_100x148mm"}));
-            break;
-        case Setup::TinyPaper:
-            QVERIFY(addQueue("kokoro-save:" + printedFolder(),
-                             {"-o", "media-default=iso_a7_74x105mm"}));
-            break;
-        case Setup::CupsEndsBeforeOk:
-        case Setup::Printed:
-        case Setup::Cancelled:
-        case Setup::QuestionClosed:
-            QVERIFY(addSavingQueue());
-            break;
-        default:
-            break;
-        }
-
         // A terminal of the program's own, as when it is started from one: libcups must not ask
         // for a password on it.
         int terminal = -1;
-        if (setup == Setup::SignInAsked) {
+        if (server == Server::SignInAsked) {
             terminal = takeTerminal();
             if (terminal < 0) {
                 QSKIP("the test cannot have a terminal of its own (it leads a process group)");
             }
         }
-        const QString headline =
-            outcomeUnknown(setup)
-                ? QStringLiteral("IDカードが印刷されたかどうか確かめられませんでした。\n")
-                : QStringLiteral("IDカードを印刷できませんでした。\n");
+        Told told;
+        printFromCard(told, {}, whileFollowed);
+        if (QTest::currentTestFailed()) {
+            return;
+        }
+        if (terminal >= 0) {
+            char said[256];
+            const ssize_t read = ::read(terminal, said, sizeof said);
+            QVERIFY2(read <= 0, QByteArray(said, static_cast<int>(qMax<ssize_t>(read, 0))));
+        }
+        QCOMPARE(told.report, message);
+        QVERIFY(!told.printed);
+        QVERIFY(printedFiles().isEmpty());
+    }
 
-        // On the heap: a card that the user closes while it prints is deleted, as in the program.
+    // A full disk where the document goes, or where the program would make a temporary file:
+    // the card prints, or the user is told that it could not be sent, and no job that lacks
+    // part of its document is left waiting.
+    void fullDisk_data() {
+        QTest::addColumn<bool>("spool");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("scheduler's spool full")
+            << true
+            << NotPrinted +
+                   QStringLiteral(
+                       "印刷ジョブをプリンタに送れませんでした。\nRequest Entity Too Large");
+        QTest::newRow("TMPDIR full") << false << QString();
+    }
+    void fullDisk() {
+        QFETCH(bool, spool);
+        QFETCH(QString, message);
+        const QString full = path(spool ? "spool" : "temp");
+        if (!mountTinyDisk(full)) {
+            QSKIP("a full disk is a 16 KiB tmpfs, which only root can mount");
+        }
+        if (spool) {
+            QVERIFY(startCups(full));
+        } else {
+            QFile filler(full + "/filler");
+            QVERIFY(filler.open(QIODevice::WriteOnly));
+            const QByteArray block(1024, 'x');
+            while (filler.write(block) == block.size() && filler.flush()) {
+            }
+            qputenv("TMPDIR", full.toLocal8Bit());
+            QVERIFY(startCups());
+        }
+        QVERIFY(addSavingQueue());
+        Told told;
+        printFromCard(told);
+        if (QTest::currentTestFailed()) {
+            return;
+        }
+        if (message.isEmpty()) {
+            expectPrintedPage(told, A4Points);
+        } else {
+            expectNotPrinted(told, message);
+        }
+    }
+
+    // The page arrives whole, on the paper that the printer was chosen with, turned where the
+    // card fits only that way. Each row: the queue's lpadmin options, the instance of lpoptions
+    // printed to (LPDEST) with its line of lpoptions, and the page in points.
+    void printedPage_data() {
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<QString>("instance");
+        QTest::addColumn<QByteArray>("lpoptions");
+        QTest::addColumn<QSizeF>("page");
+        QTest::newRow("printed") << QStringList() << QString() << QByteArray() << A4Points;
+        QTest::newRow("instance of lpoptions, on its own paper")
+            << QStringList() << "KokoroCard/card"
+            << QByteArray("Dest KokoroCard/card media=iso_a5_148x210mm\n")
+            << QSizeF(419.53, 595.28);
+        // 100 by 148 mm: the card and its margins, 117 mm wide, fit only across it.
+        QTest::newRow("hagaki: the page turned")
+            << QStringList{"-o", "media-default=jpn_hagaki_100x148mm"} << QString() << QByteArray()
+            << QSizeF(419.53, 283.46);
+    }
+    void printedPage() {
+        QFETCH(QStringList, options);
+        QFETCH(QString, instance);
+        QFETCH(QByteArray, lpoptions);
+        QFETCH(QSizeF, page);
+        QVERIFY(startCups());
+        QVERIFY(addQueue("kokoro-save:" + printedFolder(), options));
+        if (!instance.isEmpty()) {
+            // As `lp` prints to it: the queue's instance, with a paper of its own.
+            QVERIFY(QDir().mkpath(path("home/.cups")));
+            QFile file(path("home/.cups/lpoptions"));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            QVERIFY(file.write(lpoptions) > 0);
+            qputenv("LPDEST", instance.toLocal8Bit());
+        }
+        Told told;
+        printFromCard(told);
+        if (QTest::currentTestFailed()) {
+            return;
+        }
+        expectPrintedPage(told, page);
+    }
+
+    // Cancel, Esc or closing the question prints nothing, sends nothing and leaves 印刷 shown.
+    void questionDeclined_data() {
+        QTest::addColumn<bool>("closed");
+        QTest::newRow("question cancelled") << false;
+        QTest::newRow("question closed") << true;
+    }
+    void questionDeclined() {
+        QFETCH(bool, closed);
+        QVERIFY(startCups());
+        QVERIFY(addSavingQueue());
+        kokoro::ui::IdCardWindow card;
+        card.setAttribute(Qt::WA_DeleteOnClose, false);
+        card.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&card));
+        QSignalSpy ended(&card, &kokoro::ui::IdCardWindow::printEnded);
+        whenModalOpens([&](QWidget* question) {
+            if (closed) {
+                question->close();
+            } else {
+                QTest::keyClick(question, Qt::Key_Escape);
+            }
+        });
+        card.printCard();
+        QVERIFY(child<QPushButton>(&card, "印刷")->isVisible());
+        QVERIFY(cups_->command("lpstat", {"-W", "all", "-o"}));
+        QVERIFY2(!cups_->error().contains(Queue + "-"), qPrintable(cups_->error()));
+        QCOMPARE(ended.count(), 0);
+        QVERIFY(printedFiles().isEmpty());
+    }
+
+    // The print goes on after the card has gone, and its failure has a box of its own. CUPS
+    // forgets the reason of a queue stopped while it prints.
+    void cardClosedWhilePrinting() {
+        QVERIFY(startCups());
+        QVERIFY(addQueue("kokoro-wait:/6"));
         QPointer<kokoro::ui::IdCardWindow> card = new kokoro::ui::IdCardWindow;
         const auto deleteCard = qScopeGuard([&card] { delete card.data(); });
-        card->setAttribute(Qt::WA_DeleteOnClose, setup == Setup::CardClosedWhilePrinting);
+        card->setAttribute(Qt::WA_DeleteOnClose, true);
         card->show();
         QVERIFY(QTest::qWaitForWindowExposed(card));
-        QSignalSpy ended(card, &kokoro::ui::IdCardWindow::printEnded);
         QString report;
         QPointer<QTimer> reportWatch;
-        // A print that ends without a box leaves its watch unused: a later case's box must not
-        // meet it.
         const auto forgetWatch = qScopeGuard([&] { delete reportWatch.data(); });
         whenModalOpens([&](QWidget* question) {
-            if (setup == Setup::Cancelled) {
-                QTest::keyClick(question, Qt::Key_Escape);
-                return;
-            }
-            if (setup == Setup::QuestionClosed) {
-                question->close();
-                return;
-            }
-            if (setup == Setup::CupsEndsBeforeOk) {
-                cups_->stop();
-            }
             QTest::keyClick(question, Qt::Key_Return);
             reportWatch = whenModalOpens([&](QWidget* box) {
                 report = qobject_cast<QMessageBox*>(box)->text();
@@ -552,81 +805,36 @@ private slots:
             });
         });
         card->printCard();
-        if (setup == Setup::Cancelled || setup == Setup::QuestionClosed) {
-            QVERIFY(child<QPushButton>(card, "印刷")->isVisible());
-            QVERIFY(cups_->command("lpstat", {"-W", "all", "-o"}));
-            QCOMPARE(ended.count(), 0);
-            QVERIFY(printedFiles().isEmpty());
-            return;
-        }
-        // Nothing waits for CUPS inside the event: the answers come later, through the event
-        // loop, and 印刷 stays hidden until the printer has the card or has refused it.
-        QCOMPARE(ended.count(), 0);
         QVERIFY(child<QPushButton>(card, "印刷")->isHidden());
-        if (setup == Setup::ServerFreezesWhilePrinting || setup == Setup::CardClosedWhilePrinting ||
-            setup == Setup::CancelledWithoutHistory) {
-            // 印刷 is back once the printer has the card; the job is still being followed.
-            QTRY_VERIFY_WITH_TIMEOUT(child<QPushButton>(card, "印刷")->isVisible(), 30000);
-            QCOMPARE(ended.count(), 0);
-        }
-        if (setup == Setup::ServerFreezesWhilePrinting) {
-            QVERIFY(cups_->freeze());
-        }
-        if (setup == Setup::CancelledWithoutHistory) {
-            QVERIFY(cups_->command("cancel", {"-a", Queue}));
-        }
-        if (setup == Setup::CardClosedWhilePrinting) {
-            // The print goes on after the card has gone, and its failure has a box of its own.
-            card->close();
-            QTRY_VERIFY(!card);
-            QVERIFY(cups_->command("cupsdisable", {"-r", "紙づまり", Queue}));
-            QTRY_VERIFY_WITH_TIMEOUT(!report.isEmpty(), 30000);
-            QCOMPARE(report, headline + message);
-            QVERIFY(printedFiles().isEmpty());
-            return;
-        }
-        QTRY_COMPARE_WITH_TIMEOUT(ended.count(), 1, 30000);
-        QVERIFY(child<QPushButton>(card, "印刷")->isVisible());
-        if (terminal >= 0) {
-            char said[256];
-            const ssize_t read = ::read(terminal, said, sizeof said);
-            QVERIFY2(read <= 0, QByteArray(said, static_cast<int>(qMax<ssize_t>(read, 0))));
-        }
-        if (!message.isEmpty()) {
-            QCOMPARE(report, headline + message);
-            QCOMPARE(ended.first().first().toBool(), false);
-            // Nothing printed, and no job that lacks part of its document is left waiting.
-            QVERIFY(printedFiles().isEmpty());
-            if (setup == Setup::FullSpool) {
-                QVERIFY(cups_->command("lpstat", {"-o"}));
-                QVERIFY2(!cups_->error().contains(Queue + "-"), qPrintable(cups_->error()));
-            }
-            return;
-        }
-        QCOMPARE(report, QString());
-        QCOMPARE(ended.first().first().toBool(), true);
+        QTRY_VERIFY_WITH_TIMEOUT(child<QPushButton>(card, "印刷")->isVisible(), 30000);
+        card->close();
+        QTRY_VERIFY(!card);
+        QVERIFY(cups_->command("cupsdisable", {"-r", "紙づまり", Queue}));
+        QTRY_VERIFY_WITH_TIMEOUT(!report.isEmpty(), 30000);
+        QCOMPARE(report, NotPrinted + Stopped.chopped(1));
+        QVERIFY(printedFiles().isEmpty());
+    }
 
-        // The page arrived whole: one page, the card on it at its true size.
-        QCOMPARE(printedFiles(), QStringList{"job-1"});
-        const QString pdf = QDir(printedFolder()).filePath("job-1");
-        QProcess info;
-        info.start(QStringLiteral("pdfinfo"), {pdf});
-        QVERIFY(info.waitForFinished());
-        QCOMPARE(info.exitCode(), 0);
-        const QString described = QString::fromUtf8(info.readAll());
-        QVERIFY(described.contains(QRegularExpression("Pages: +1\n")));
-        // On the paper the printer was chosen with, turned where the card fits only that way.
-        const QSizeF page = pdfPage(described);
-        QVERIFY2(qAbs(page.width() - pagePoints(setup).width()) < 1.5 &&
-                     qAbs(page.height() - pagePoints(setup).height()) < 1.5,
-                 qPrintable(described));
-        QVERIFY(succeeds(QStringLiteral("pdftoppm"),
-                         {"-r", "96", "-png", "-singlefile", pdf, path("page")}));
-        const QRect drawn = cardOnPage(QImage(path("page.png")));
-        // 97.1 by 32.3 mm is 367 by 122 pixels at 96 dots an inch.
-        QVERIFY2(qAbs(drawn.width() - 367) <= 2 && qAbs(drawn.height() - 122) <= 2,
-                 qPrintable(
-                     QStringLiteral("card drawn %1 x %2").arg(drawn.width()).arg(drawn.height())));
+    // A printer query that the server answers only long after the time limit, while the job
+    // is followed: the connection it was asked on is never used again, neither for a request
+    // nor to close it while the call is still in it, and the job is followed on a new one to
+    // its end.
+    void lateAnswerLeavesItsConnection() {
+        QVERIFY(startCups());
+        QVERIFY(addQueue("kokoro-wait:/8"));
+        HoldingRelay relay(path("relay.sock"), cups_->socket(), 30000);
+        QVERIFY(relay.isListening());
+        qputenv("CUPS_SERVER", path("relay.sock").toLocal8Bit());
+        QWidget window;
+        window.resize(100, 50);
+        auto* print = new kokoro::ui::WindowPrint(&window);
+        QSignalSpy finished(print, &kokoro::ui::WindowPrint::finished);
+        print->start();
+        QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 30000);
+        QVERIFY(relay.held());
+        QVERIFY(!relay.usedWhileHeld());
+        const auto outcome = finished.first().first().value<kokoro::ui::Outcome>();
+        QVERIFY2(outcome.ok, qPrintable(outcome.reason));
     }
 
     // The system's libcups, as the prints open it, has every call that printing makes.
