@@ -827,7 +827,7 @@ private slots:
         qputenv("CUPS_SERVER", path("relay.sock").toLocal8Bit());
         QWidget window;
         window.resize(100, 50);
-        auto* print = new kokoro::ui::WindowPrint(&window);
+        auto* print = new kokoro::ui::WindowPrint(&window, kokoro::ui::defaultPrinterJob);
         QSignalSpy finished(print, &kokoro::ui::WindowPrint::finished);
         print->start();
         QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 30000);
