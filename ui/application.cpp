@@ -9,6 +9,7 @@
 #include "line_edit_accessible.h"
 #include "pictures.h"
 #include "platform_start.h"
+#include "returned_focus.h"
 #include "text_fitting.h"
 
 #include <QIcon>
@@ -87,6 +88,7 @@ void setUpApplication() {
 
     // Before any line edit is read by a screen reader, which keeps the first reading it gets.
     installLineEditAccessible();
+    announceReturnedFocus();
 
     auto* translator = new QTranslator(qApp);
     if (translator->load(QLocale(QLocale::Japanese, QLocale::Japan), "qtbase", "_",

@@ -6,7 +6,8 @@ speech log. After each key this checks that Orca said the expected text, and tha
 still answers on the accessibility bus (a screen reader's question that never returns freezes
 it for good). What is said: the word, character or line at the caret in both name boxes, at their start,
 middle and end; each result once with its caption in a flat review of the result window; the
-card's menu item as the menu opens. Run with Debian's python3 (python3-pyatspi, python3-gi).
+card's menu item as the menu opens, 印刷 again as it closes, and the card's lines and portrait in
+a flat review before and after the menu. Run with Debian's python3 (python3-pyatspi, python3-gi).
 Usage: orca-reads.py PID SPEECH_LOG
 """
 
@@ -29,6 +30,11 @@ PROMPT = 1.0
 CAPTIONS = ["あなたの本名", "あなたのあだ名", "あなたの必殺技", "あなたのコードネーム", "あなたの名言"]
 # The card menu's one item; Orca says its ellipsis as three full stops.
 MENU_ITEM = "画像として保存..."
+# The card's lines above 印刷's, read from the bottom up in flat review: the saying, the special
+# move, the nickname, the name, the portrait, the code name.
+CARD_LINES = 6
+# The portrait, and its description for the gender at start, a man's.
+PORTRAIT, PORTRAIT_DESCRIPTION = "肖像", "男性の肖像."
 
 
 def say(message):
@@ -251,6 +257,23 @@ class Keyboard:
             fail(f"after {what} the word at the caret is {text!r} ({start}, {end}), not {word!r}")
 
 
+def review_portrait(keys, what):
+    """Flat review from the focus up to the portrait, which it reads with its description."""
+    line = keys.listen("KP_Up", f"the current line in flat review of {what}")
+    if not any("印刷" in said for said in line):
+        fail(f"flat review of {what} does not start on the line of 印刷: Orca said {line}")
+    for _ in range(CARD_LINES):
+        line = keys.listen("KP_Home", f"the line above in flat review of {what}")
+        if line == [PORTRAIT]:
+            break
+    else:
+        fail(f"flat review of {what} does not reach the portrait, which it reads as {PORTRAIT!r}")
+    # Orca's own key with 5 on the keypad reads the object under review whole.
+    keys.press("KP_Begin", [f"{PORTRAIT} image.", PORTRAIT_DESCRIPTION], f"the portrait in {what}",
+               modifiers=("Insert",))
+    keys.press("KP_Subtract", "Leaving flat review.")
+
+
 def main():
     if len(sys.argv) != 3:
         fail("usage: orca-reads.py PID SPEECH_LOG")
@@ -316,15 +339,20 @@ def main():
     keys.press("KP_Subtract", "Leaving flat review.")
     say("flat review read each result once, with its caption")
 
-    # The card's menu, opened from the keyboard, announces its first item.
+    # The card's menu, opened from the keyboard, announces its first item; closed, it gives the
+    # focus back to 印刷, which Orca is told of, and flat review reads the card as before.
     keys.press("Tab", "IDカード発行 push button.")
     keys.press("Return", ["IDカード.", "印刷 push button."])
     card = wait_for("ID card IDカード", lambda: window(program.app, "IDカード"))
+    review_portrait(keys, "the card")
     for key, modifiers in (("Menu", ()), ("F10", ("shift",))):
+        what = "+".join([*modifiers, key])
         keys.press(key, MENU_ITEM, modifiers=modifiers)
         program.alive(card, "the menu")
-        keys.press("Escape", "escape")
-    say("the card's menu announces its item as it opens")
+        keys.press("Escape", "印刷 push button.", f"Escape from the menu that {what} opened")
+        review_portrait(keys, f"the card after the menu that {what} opened")
+    say("the card's menu announces its item as it opens, and 印刷 as it closes; flat review "
+        "reads the card after it")
 
 if __name__ == "__main__":
     main()
