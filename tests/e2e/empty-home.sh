@@ -3,6 +3,10 @@
 # save dialog and cancelling it, then saving a card elsewhere through it, leaves that folder
 # empty (Qt's file dialog would keep its history in ~/.config/QtProject.conf).
 set -u
+# On a bus of its own, as on a desktop: one that libdbus started for the program by itself
+# would write into the home folder, not the program.
+. "$(dirname "$0")/own-session-bus.sh"
+own_session_bus "$@"
 . "$(dirname "$0")/x-session.sh"
 program=$(realpath "$1")
 start_x_session

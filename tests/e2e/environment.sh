@@ -8,6 +8,8 @@
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/own-session-bus.sh"
+needs_atspi_client
+own_session_bus "$@"
 . "$here/x-session.sh"
 program=$(realpath "$1")
 start_x_session

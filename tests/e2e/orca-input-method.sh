@@ -18,8 +18,8 @@ if [ "$(id -u)" -eq 0 ]; then
     id nobody >/dev/null 2>&1 || { echo "$name: SKIP: there is no user nobody"; exit 77; }
     stage=$(mktemp -d)
     cp "$program" "$stage/kokoromitoosu"
-    cp "$here/$name.sh" "$here/orca-session.sh" "$here/x-session.sh" "$here/orca-reads.py" \
-        "$here/orca-type.py" "$stage/"
+    cp "$here/$name.sh" "$here/orca-session.sh" "$here/own-session-bus.sh" "$here/x-session.sh" \
+        "$here/orca-reads.py" "$here/orca-type.py" "$stage/"
     mkdir "$stage/home"
     chown -R nobody "$stage"
     chmod 755 "$stage"

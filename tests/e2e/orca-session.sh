@@ -9,10 +9,10 @@
 #                            skips the test when Orca refuses to start beside another one
 # orca_fail MESSAGE          fails, showing what Orca said and the end of its debug log
 # Everything started is ended when the sourcing script exits, and so are the processes whose
-# ids the script adds to $session_pids. $python is Debian's python3,
-# which has the AT-SPI bindings.
+# ids the script adds to $session_pids. $python is Debian's python3, which has the AT-SPI
+# bindings (own-session-bus.sh).
 
-python=/usr/bin/python3
+. "$(dirname "${BASH_SOURCE[0]}")/own-session-bus.sh"
 
 # The Orcas that run for this user, as Orca itself looks for them; fails when there are none.
 other_orcas() {
@@ -23,7 +23,7 @@ other_orcas() {
 
 needs_orca() {
     local tool
-    for tool in dbus-run-session dbus-update-activation-environment orca speech-dispatcher \
+    for tool in dbus-update-activation-environment orca speech-dispatcher \
         /usr/lib/speech-dispatcher-modules/sd_generic "$python"; do
         command -v "$tool" >/dev/null || [ -x "$tool" ] ||
             { echo "$(basename "$0" .sh): SKIP: $tool is not installed"; exit 77; }
@@ -38,9 +38,7 @@ needs_orca() {
         exit 77
     fi
     # A session bus of the test's own, on which the accessibility bus starts by activation.
-    if [ -z "${KOKORO_OWN_SESSION_BUS:-}" ]; then
-        exec dbus-run-session -- env KOKORO_OWN_SESSION_BUS=1 bash "$0" "$@"
-    fi
+    own_session_bus "$@"
 }
 
 . "$(dirname "${BASH_SOURCE[0]}")/x-session.sh"

@@ -4,6 +4,8 @@ set -u
 program=$1
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/own-session-bus.sh"
+needs_atspi_client
+own_session_bus "$@"
 . "$here/x-session.sh"
 start_x_session
 start_accessibility_bus
