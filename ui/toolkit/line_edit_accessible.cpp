@@ -201,10 +201,19 @@ int LineEditAccessible::offsetAtPoint(const QPoint& point) const {
     if (!edit->rect().contains(local)) {
         return -1;
     }
-    if (auto* box = qobject_cast<NameBox*>(edit)) {
-        return int(box->characterAt(local));
+    auto* box = qobject_cast<NameBox*>(edit);
+    // The caret position nearest the point, as a click puts the caret: after the character
+    // under the point when the point is in its right half.
+    const auto nearest = int(box ? box->characterAt(local) : edit->cursorPositionAt(local));
+    if (nearest > 0) {
+        const int before =
+            int(textSpanAt(shownText(), nearest - 1, QAccessible::CharBoundary).start);
+        const QRect character = characterRect(before);
+        if (!character.isNull() && point.x() < character.left() + character.width()) {
+            return before;
+        }
     }
-    return edit->cursorPositionAt(local);
+    return nearest;
 }
 
 void LineEditAccessible::scrollToSubstring(int startIndex, int /*endIndex*/) {
