@@ -5,9 +5,9 @@
 set -u
 # On a bus of its own, as on a desktop: one that libdbus started for the program by itself
 # would write into the home folder, not the program.
-. "$(dirname "$0")/own-session-bus.sh"
+. "$(dirname "$0")/lib/own-session-bus.sh"
 own_session_bus "$@"
-. "$(dirname "$0")/x-session.sh"
+. "$(dirname "$0")/lib/x-session.sh"
 program=$(realpath "$1")
 start_x_session
 mkdir "$work/home" "$work/saved"
