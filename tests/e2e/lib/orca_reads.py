@@ -6,8 +6,8 @@ program still answers on the accessibility bus (a screen reader's question that 
 freezes it for good). What is said: the word, character or line at the caret in both name
 boxes, at their start, middle and end; each result once with its caption in a flat review of
 the result window; the card's menu item as the menu opens, 印刷 again as it closes, and the
-card's lines and portrait in a flat review before and after the menu. Run with Debian's python3
-(python3-pyatspi, python3-gi). Usage: orca_reads.py PID SPEECH_LOG
+card's lines and portrait in a flat review before and after the menu and the print question.
+Run with Debian's python3 (python3-pyatspi, python3-gi). Usage: orca_reads.py PID SPEECH_LOG
 """
 
 import sys
@@ -122,6 +122,12 @@ def main():
         review_portrait(keys, f"the card after the menu that {what} opened")
     say("the card's menu announces its item as it opens, and 印刷 as it closes; flat review "
         "reads the card after it")
+
+    # The print question, a dialog, closed with Esc gives the focus back to 印刷 the same way.
+    keys.press("Return", ["alert IDカード発行.", "OK push button."], "Return on 印刷")
+    keys.press("Escape", ["IDカード.", "印刷 push button."], "Escape from the print question")
+    review_portrait(keys, "the card after the print question")
+    say("the print question gives the focus back to 印刷, and flat review reads the card after it")
 
 
 if __name__ == "__main__":
