@@ -16,4 +16,5 @@ xdotool windowactivate --sync "$window" || fail "cannot activate the input windo
 timeout 600 "$python" "$here/lib/orca_reads.py" "$program_pid" "$work/speech.log" ||
     orca_fail "Orca did not read the program as expected"
 kill -0 "$program_pid" 2>/dev/null || fail "the program ended while Orca read it"
-say "Orca read the name boxes, the results, the card's menu and its print question, and the program kept answering"
+say "Orca read the name boxes, the results, the card's menu and its print question, and the" \
+    "program kept answering"
