@@ -16,7 +16,7 @@ bash scripts/setup.sh >/dev/null
 cmake --preset default -DKOKORO_BENCHMARKS=ON >/dev/null
 cmake --build build -j2 --target kokoro_diagnosis_latency >/dev/null
 
-. tests/e2e/x-session.sh
+. tests/e2e/lib/x-session.sh
 start_x_session
 unset QT_QPA_PLATFORM QT_SCALE_FACTOR
 echo "on $DISPLAY (Xvfb + openbox)"

@@ -39,7 +39,7 @@ steps=build/bench/kokoro_startup_steps
     exit 1
 }
 
-. tests/e2e/x-session.sh
+. tests/e2e/lib/x-session.sh
 start_x_session
 unset QT_QPA_PLATFORM QT_SCALE_FACTOR
 

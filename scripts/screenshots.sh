@@ -6,8 +6,8 @@ set -u
 cd "$(dirname "$0")/.."
 program=$(realpath "${1:-build/bin/kokoromitoosu}")
 pictures=$(realpath -m "${2:-docs/screenshots}")
-. tests/e2e/x-session.sh
-. tests/e2e/cups-pdf.sh
+. tests/e2e/lib/x-session.sh
+. tests/e2e/lib/cups-pdf.sh
 command -v import >/dev/null || fail "ImageMagick's import is needed"
 mkdir -p "$pictures"
 

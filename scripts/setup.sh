@@ -38,6 +38,9 @@ test_packages=(
     mutter kwin-wayland kwin-style-breeze
     # tests: a screen reader's view over AT-SPI, on a session bus of its own
     at-spi2-core dbus-daemon dbus-bin python3-pyatspi gir1.2-atspi-2.0
+    # tests: a desktop's D-Bus, whose dbus-launch libdbus calls to start a session bus for a
+    # program that finds none; the tests that must not have one give the program a bus
+    dbus-x11
     # tests: Orca reading the program, speaking through speech-dispatcher into a log (its
     # generic module; libao's null driver stands for a sound card)
     orca speech-dispatcher speech-dispatcher-audio-plugins python3-speechd python3-gi procps

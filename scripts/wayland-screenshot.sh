@@ -9,8 +9,8 @@ cd "$(dirname "$0")/.."
 program=$(realpath "${1:-build/bin/kokoromitoosu}")
 pictures=$(realpath -m "${2:-docs/screenshots}")
 desktop=${3:-weston}
-. tests/e2e/x-session.sh
-. tests/e2e/wayland-session.sh
+. tests/e2e/lib/x-session.sh
+. tests/e2e/lib/wayland-session.sh
 [ "$desktop" = weston ] || use_own_session_bus "$program" "$pictures" "$desktop"
 mkdir -p "$pictures"
 

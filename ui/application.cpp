@@ -1,14 +1,15 @@
 // The Qt application of the program: its set-up, its icon, and how its errors are reported.
 #include "application.h"
 
+#include "accessible_factory.h"
 #include "bundled_fonts.h"
 #include "design_fonts.h"
 #include "fonts.h"
 #include "group_box_style.h"
 #include "guarded.h"
-#include "line_edit_accessible.h"
 #include "pictures.h"
 #include "platform_start.h"
+#include "returned_focus.h"
 #include "text_fitting.h"
 
 #include <QIcon>
@@ -85,8 +86,10 @@ void setUpApplication() {
     QApplication::setStyle(new GroupBoxStyle);
     QApplication::setFont(QFont(installedFamily(QString::fromUtf8(Gothic)), 9));
 
-    // Before any line edit is read by a screen reader, which keeps the first reading it gets.
-    installLineEditAccessible();
+    // Before any widget is made: Qt's own reading of a line edit hangs the program when a
+    // screen reader asks for a word, and Qt keeps the first reading it makes of a widget.
+    installAccessibleFactory();
+    announceReturnedFocus();
 
     auto* translator = new QTranslator(qApp);
     if (translator->load(QLocale(QLocale::Japanese, QLocale::Japan), "qtbase", "_",

@@ -4,7 +4,7 @@
 # route must give a dark palette; then every fixed text must read on its ground and Enter on
 # an option must still press 診断. usage: dark-theme-routes.sh UI-DARK-THEMES-TEST
 set -u
-. "$(dirname "$0")/x-session.sh"
+. "$(dirname "$0")/lib/x-session.sh"
 test_program=$1
 here=$(cd "$(dirname "$0")" && pwd)
 start_x_session

@@ -3,7 +3,11 @@
 # save dialog and cancelling it, then saving a card elsewhere through it, leaves that folder
 # empty (Qt's file dialog would keep its history in ~/.config/QtProject.conf).
 set -u
-. "$(dirname "$0")/x-session.sh"
+# On a bus of its own, as on a desktop: one that libdbus started for the program by itself
+# would write into the home folder, not the program.
+. "$(dirname "$0")/lib/own-session-bus.sh"
+own_session_bus "$@"
+. "$(dirname "$0")/lib/x-session.sh"
 program=$(realpath "$1")
 start_x_session
 mkdir "$work/home" "$work/saved"

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Enter in the input window diagnoses; Enter on the result window presses End, which ends it.
 set -u
-. "$(dirname "$0")/x-session.sh"
+. "$(dirname "$0")/lib/x-session.sh"
 program=$1
 
 diagnose_once "$program"

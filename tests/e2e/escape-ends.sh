@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Esc in the input window presses 終了 and ends the program, with the result window open too.
 set -u
-. "$(dirname "$0")/x-session.sh"
+. "$(dirname "$0")/lib/x-session.sh"
 program=$1
 
 diagnose_once "$program"

@@ -18,8 +18,8 @@ if [ "$(id -u)" -eq 0 ]; then
     id nobody >/dev/null 2>&1 || { echo "$name: SKIP: there is no user nobody"; exit 77; }
     stage=$(mktemp -d)
     cp "$program" "$stage/kokoromitoosu"
-    cp "$here/$name.sh" "$here/orca-session.sh" "$here/x-session.sh" "$here/orca-reads.py" \
-        "$here/orca-type.py" "$stage/"
+    cp "$here/$name.sh" "$stage/"
+    cp -r "$here/lib" "$stage/lib"
     mkdir "$stage/home"
     chown -R nobody "$stage"
     chmod 755 "$stage"
@@ -31,7 +31,7 @@ if [ "$(id -u)" -eq 0 ]; then
     exit $status
 fi
 
-. "$here/orca-session.sh"
+. "$here/lib/orca-session.sh"
 needs_orca "$@"
 start_orca_session
 
@@ -68,7 +68,7 @@ say "fcitx5 runs"
 start_program env QT_IM_MODULE=fcitx XMODIFIERS=@im=fcitx "$program"
 wait_for_window "^ココロミトオス" "the input window"
 xdotool windowactivate --sync "$window" || fail "cannot activate the input window"
-timeout 600 "$python" "$here/orca-type.py" "$program_pid" "$work/speech.log" ||
+timeout 600 "$python" "$here/lib/orca_type.py" "$program_pid" "$work/speech.log" ||
     orca_fail "typing through fcitx5 and mozc went wrong (fcitx5: $(tail -n 20 "$work/fcitx5.log"))"
 kill -0 "$program_pid" 2>/dev/null || fail "the program ended while names were typed"
 stop_process "$fcitx5_pid"

@@ -2,8 +2,8 @@
 # Issues a card in the real program, prints it on the default CUPS printer and checks the PDF
 # that cups-pdf wrote: one page whose drawing is the black card at its true size.
 set -u
-. "$(dirname "$0")/x-session.sh"
-. "$(dirname "$0")/cups-pdf.sh"
+. "$(dirname "$0")/lib/x-session.sh"
+. "$(dirname "$0")/lib/cups-pdf.sh"
 program=$1
 
 for tool in lpstat pdfinfo pdftoppm convert; do

@@ -4,8 +4,8 @@
 # each window running at its own place and size; End ends the program with status 0; and
 # mutter never finds a window's geometry invalid.
 set -u
-. "$(dirname "$0")/x-session.sh"
-. "$(dirname "$0")/wayland-session.sh"
+. "$(dirname "$0")/lib/x-session.sh"
+. "$(dirname "$0")/lib/wayland-session.sh"
 use_own_session_bus "$@"
 program=$1
 

@@ -6,8 +6,8 @@
 # own place and size; End ends the program with status 0.
 # usage: wayland-kde.sh PROGRAM BUILD-FOLDER
 set -u
-. "$(dirname "$0")/x-session.sh"
-. "$(dirname "$0")/wayland-session.sh"
+. "$(dirname "$0")/lib/x-session.sh"
+. "$(dirname "$0")/lib/wayland-session.sh"
 use_own_session_bus "$@"
 build=$2
 

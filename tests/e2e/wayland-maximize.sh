@@ -4,8 +4,8 @@
 # running and the window at its own size, and so does a drag on an edge; End ends the
 # program with status 0.
 set -u
-. "$(dirname "$0")/x-session.sh"
-. "$(dirname "$0")/wayland-session.sh"
+. "$(dirname "$0")/lib/x-session.sh"
+. "$(dirname "$0")/lib/wayland-session.sh"
 program=$1
 
 start_wayland_session weston

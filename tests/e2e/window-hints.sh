@@ -2,7 +2,7 @@
 # The hints each window gives the window manager: its title-bar buttons and its fixed size.
 # (Some window managers, openbox among them, draw a minimize button regardless.)
 set -u
-. "$(dirname "$0")/x-session.sh"
+. "$(dirname "$0")/lib/x-session.sh"
 program=$1
 
 # Motif function bits: 8 minimize, 16 maximize, 32 close.

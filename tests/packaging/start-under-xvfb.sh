@@ -8,7 +8,7 @@
 #             exactly this picture (the portrait for the start gender, 男.bmp)
 # Exits 77 when a tool that it needs is missing.
 set -u
-. "$(dirname "$0")/../e2e/x-session.sh"
+. "$(dirname "$0")/../e2e/lib/x-session.sh"
 
 program=$1
 portrait=${2:-}

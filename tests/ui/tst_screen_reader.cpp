@@ -3,6 +3,7 @@
 #include "hang_watch.h"
 #include "id_card_window.h"
 #include "input_window.h"
+#include "name_box.h"
 #include "result_window.h"
 #include "window_test_support.h"
 
@@ -19,6 +20,7 @@ using kokoro::Gender;
 using kokoro::testing::HangWatch;
 using kokoro::ui::IdCardWindow;
 using kokoro::ui::InputWindow;
+using kokoro::ui::NameBox;
 using kokoro::ui::ResultWindow;
 
 Q_DECLARE_METATYPE(QAccessible::TextBoundaryType)
@@ -334,6 +336,101 @@ private slots:
         accessible->attributes(size / 2, &start, &end);
         QCOMPARE(start, 0);
         QCOMPARE(end, size);
+    }
+
+    void characterGeometry_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("cursor");
+        QTest::addColumn<int>("offset");
+        QTest::addColumn<bool>("placed");
+        // Short enough for the box to show it whole; a character as wide as its whole cluster.
+        const QString name = QStringLiteral("奈👨‍👩‍👧Taro");
+        const int size = int(name.size());
+        QTest::newRow("start, the caret at the end") << name << size << 0 << true;
+        QTest::newRow("middle, a joined emoji") << name << 0 << 1 << true;
+        QTest::newRow("middle, Latin") << name << size << 10 << true;
+        QTest::newRow("end, the last character") << name << 0 << size - 1 << true;
+        QTest::newRow("end, past the last character") << name << 0 << size << false;
+        QTest::newRow("past the end") << name << size << size + 1 << false;
+        QTest::newRow("before the start") << name << 0 << -1 << false;
+
+        // Longer than a box lays out whole: it paints the piece around the caret, which stands
+        // at the piece's right edge once the caret has moved to it from far to the right.
+        const QString pattern = QStringLiteral("奈々篠Yamada");
+        const QString longName =
+            pattern.repeated(int(NameBox::LongTextLength / pattern.size()) + 2);
+        const int longSize = int(longName.size());
+        QVERIFY(longSize > NameBox::LongTextLength);
+        QTest::newRow("long, start") << longName << 0 << 0 << true;
+        QTest::newRow("long, start, beside the caret") << longName << 0 << 2 << true;
+        QTest::newRow("long, middle") << longName << longSize / 2 << longSize / 2 - 3 << true;
+        QTest::newRow("long, end, the last character")
+            << longName << longSize << longSize - 1 << true;
+        QTest::newRow("long, end, past the last character")
+            << longName << longSize << longSize << false;
+        QTest::newRow("long, past the end") << longName << longSize << longSize + 1 << false;
+        QTest::newRow("long, far from the caret") << longName << longSize << 0 << false;
+    }
+    // A screen reader finds each character where the box draws it, and the character again at
+    // that place; a character that is not drawn, or none at all, has no place.
+    void characterGeometry() {
+        QFETCH(QString, text);
+        QFETCH(int, cursor);
+        QFETCH(int, offset);
+        QFETCH(bool, placed);
+        InputWindow window(source_);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        auto* box = child<NameBox>(&window, "姓");
+        box->setFocus();
+        box->setText(text);
+        box->setCursorPosition(cursor);
+        QAccessibleTextInterface* accessible = textOf(box);
+        HangWatch watch(HangLimit);
+        watch.asking(QStringLiteral("the place of character %1").arg(offset));
+        const QRect rect = accessible->characterRect(offset);
+        const QRect onScreen(box->mapToGlobal(QPoint(0, 0)), box->size());
+        // Beside the box there is no character.
+        QCOMPARE(accessible->offsetAtPoint(onScreen.topLeft() - QPoint(5, 0)), -1);
+        if (!placed) {
+            QVERIFY2(rect == QRect(), qPrintable(QStringLiteral("placed at %1, %2, %3 wide")
+                                                     .arg(rect.x())
+                                                     .arg(rect.y())
+                                                     .arg(rect.width())));
+            // Right of the last character, in the box, is the text's end.
+            if (offset == text.size()) {
+                const int x =
+                    qMin(accessible->characterRect(offset - 1).right() + 20, onScreen.right() - 1);
+                QCOMPARE(accessible->offsetAtPoint(QPoint(x, onScreen.center().y())), offset);
+            }
+            return;
+        }
+        QVERIFY2(onScreen.contains(rect.center()),
+                 qPrintable(QStringLiteral("at %1 in a box from %2 to %3")
+                                .arg(rect.center().x())
+                                .arg(onScreen.left())
+                                .arg(onScreen.right())));
+        // Anywhere on the character, its right half too, where a click puts the caret after it.
+        for (const int x : {rect.left(), rect.center().x(), rect.right()}) {
+            watch.asking(QStringLiteral("the character at %1, on character %2").arg(x).arg(offset));
+            QCOMPARE(accessible->offsetAtPoint(QPoint(x, rect.center().y())), offset);
+        }
+
+        // From the character's left edge to the next character's, as the box draws its cursor
+        // there; moving it so does not scroll the text.
+        int start = 0;
+        int next = 0;
+        accessible->textAtOffset(offset, QAccessible::CharBoundary, &start, &next);
+        box->setCursorPosition(offset);
+        const int left = box->mapToGlobal(box->drawnCursorRect().center()).x();
+        box->setCursorPosition(next);
+        const int right = box->mapToGlobal(box->drawnCursorRect().center()).x();
+        QVERIFY2(qAbs(rect.left() - left) <= 1 && qAbs(rect.left() + rect.width() - right) <= 1,
+                 qPrintable(QStringLiteral("from %1 to %2, drawn from %3 to %4")
+                                .arg(rect.left())
+                                .arg(rect.left() + rect.width())
+                                .arg(left)
+                                .arg(right)));
     }
 
     void attributeRuns_data() {

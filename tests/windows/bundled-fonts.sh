@@ -5,7 +5,7 @@
 # does not (its texts turn into boxes), which shows that the test's fonts hide Japanese.
 # usage: bundled-fonts.sh PACKAGE-FOLDER WINE-RUN
 set -u
-. "$(dirname "$0")/../e2e/x-session.sh"
+. "$(dirname "$0")/../e2e/lib/x-session.sh"
 package=$1
 wine_run=$2
 . "$(dirname "$0")/wine-session.sh"

@@ -6,7 +6,7 @@
 # nothing of it behind.
 # usage: installer.sh PACKAGE-FOLDER WINE-RUN MAKE-MSI VERSION
 set -u
-. "$(dirname "$0")/../e2e/x-session.sh"
+. "$(dirname "$0")/../e2e/lib/x-session.sh"
 package=$1
 wine_run=$2
 make_msi=$3

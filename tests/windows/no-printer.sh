@@ -3,7 +3,7 @@
 # Windows has no default printer): 印刷 says that the card could not be printed and why, and
 # the program goes on. usage: no-printer.sh PACKAGE-FOLDER WINE-RUN
 set -u
-. "$(dirname "$0")/../e2e/x-session.sh"
+. "$(dirname "$0")/../e2e/lib/x-session.sh"
 package=$1
 wine_run=$2
 . "$(dirname "$0")/wine-session.sh"

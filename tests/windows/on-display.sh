@@ -3,7 +3,7 @@
 # display with a window manager, in a Wine prefix of its own.
 # usage: on-display.sh WINE-RUN PROGRAM.exe [TEST-FUNCTION...]
 set -u
-. "$(dirname "$0")/../e2e/x-session.sh"
+. "$(dirname "$0")/../e2e/lib/x-session.sh"
 wine_run=$1
 shift
 . "$(dirname "$0")/wine-session.sh"

@@ -5,7 +5,7 @@
 # cancel button), and Esc in the input window to end with status 0.
 # usage: packaged-program.sh PACKAGE-FOLDER WINE-RUN
 set -u
-. "$(dirname "$0")/../e2e/x-session.sh"
+. "$(dirname "$0")/../e2e/lib/x-session.sh"
 package=$1
 wine_run=$2
 . "$(dirname "$0")/wine-session.sh"

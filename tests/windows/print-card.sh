@@ -3,8 +3,8 @@
 # Wine takes from CUPS: where that is a cups-pdf queue, its PDF holds one page whose drawing is
 # the black card at its true size. usage: print-card.sh PACKAGE-FOLDER WINE-RUN
 set -u
-. "$(dirname "$0")/../e2e/x-session.sh"
-. "$(dirname "$0")/../e2e/cups-pdf.sh"
+. "$(dirname "$0")/../e2e/lib/x-session.sh"
+. "$(dirname "$0")/../e2e/lib/cups-pdf.sh"
 package=$1
 wine_run=$2
 . "$(dirname "$0")/wine-session.sh"

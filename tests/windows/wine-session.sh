@@ -1,5 +1,5 @@
 # The Windows program under Wine on a virtual display; source it from bash after
-# ../e2e/x-session.sh, with wine_run naming the build's wine-run.sh.
+# ../e2e/lib/x-session.sh, with wine_run naming the build's wine-run.sh.
 #
 # Each test gets a Wine prefix of its own (Wine puts all programs of a prefix on the display
 # of the first), whose server is ended with the X session.

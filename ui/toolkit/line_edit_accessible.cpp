@@ -1,7 +1,6 @@
 // What a screen reader reads and edits in a one-line text box: its text, caret and selection.
 #include "line_edit_accessible.h"
 
-#include "name_box.h"
 #include "text_boundaries.h"
 
 #include <QFontMetrics>
@@ -31,23 +30,6 @@ QString spanText(const QString& text, TextSpan span, int* startOffset, int* endO
     return text.mid(span.start, span.end - span.start);
 }
 
-// The cursor as the box draws it, in the box's coordinates.
-QRect drawnCursor(QLineEdit* edit) {
-    if (auto* box = qobject_cast<NameBox*>(edit)) {
-        return box->drawnCursorRect();
-    }
-    return edit->inputMethodQuery(Qt::ImCursorRectangle).toRect();
-}
-
-QAccessibleInterface* lineEditFactory(const QString& /*className*/, QObject* object) {
-    auto* edit = qobject_cast<QLineEdit*>(object);
-    // A spin box's line edit is read through the spin box, as Qt has it.
-    if (edit == nullptr || edit->objectName() == QLatin1String("qt_spinbox_lineedit")) {
-        return nullptr;
-    }
-    return new LineEditAccessible(edit);
-}
-
 } // namespace
 
 LineEditAccessible::LineEditAccessible(QLineEdit* edit)
@@ -55,6 +37,14 @@ LineEditAccessible::LineEditAccessible(QLineEdit* edit)
 
 QLineEdit* LineEditAccessible::lineEdit() const {
     return static_cast<QLineEdit*>(widget());
+}
+
+QRect LineEditAccessible::drawnCaret() const {
+    return lineEdit()->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+}
+
+int LineEditAccessible::caretPositionAt(const QPoint& point) const {
+    return lineEdit()->cursorPositionAt(point);
 }
 
 QString LineEditAccessible::shownText() const {
@@ -184,7 +174,7 @@ QRect LineEditAccessible::characterRect(int offset) const {
     }
     // Measured from the cursor, where the box has put it, over the characters between.
     const QFontMetrics metrics(edit->font());
-    const QRect cursorRect = drawnCursor(edit);
+    const QRect cursorRect = drawnCaret();
     const qsizetype from = qMin(qsizetype(offset), cursor);
     const int between = metrics.horizontalAdvance(shown.mid(from, qAbs(offset - cursor)));
     const int left = cursorRect.center().x() + (offset < cursor ? -between : between);
@@ -201,10 +191,18 @@ int LineEditAccessible::offsetAtPoint(const QPoint& point) const {
     if (!edit->rect().contains(local)) {
         return -1;
     }
-    if (auto* box = qobject_cast<NameBox*>(edit)) {
-        return int(box->characterAt(local));
+    // The caret position nearest the point, as a click puts the caret: after the character
+    // under the point when the point is in its right half.
+    const int nearest = caretPositionAt(local);
+    if (nearest > 0) {
+        const int before =
+            int(textSpanAt(shownText(), nearest - 1, QAccessible::CharBoundary).start);
+        const QRect character = characterRect(before);
+        if (!character.isNull() && point.x() < character.left() + character.width()) {
+            return before;
+        }
     }
-    return edit->cursorPositionAt(local);
+    return nearest;
 }
 
 void LineEditAccessible::scrollToSubstring(int startIndex, int /*endIndex*/) {
@@ -242,14 +240,6 @@ void LineEditAccessible::replaceText(int startOffset, int endOffset, const QStri
     const auto end = int(qMax(clamped(endOffset, size), qsizetype(start)));
     edit->setSelection(start, end - start);
     edit->insert(text);
-}
-
-void installLineEditAccessible() {
-    static const bool installed = [] {
-        QAccessible::installFactory(lineEditFactory);
-        return true;
-    }();
-    Q_UNUSED(installed);
 }
 
 } // namespace kokoro::ui

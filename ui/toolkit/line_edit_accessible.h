@@ -11,7 +11,8 @@ namespace kokoro::ui {
 // moment a screen reader asks), and which reports each character as a text-attribute run of
 // its own, so that a screen reader drops the last one. Every answer here is bounded (see
 // textSpanAt()); the whole text is one attribute run. The line edit itself still tells the
-// screen reader of caret moves, selections and edits.
+// screen reader of caret moves, selections and edits. A line edit that draws its text itself
+// says where through drawnCaret() and caretPositionAt().
 class LineEditAccessible : public QAccessibleWidget,
                            public QAccessibleTextInterface,
                            public QAccessibleEditableTextInterface {
@@ -49,14 +50,16 @@ public:
     void insertText(int offset, const QString& text) override;
     void replaceText(int startOffset, int endOffset, const QString& text) override;
 
+protected:
+    // The caret as the box draws it, in the box's coordinates.
+    virtual QRect drawnCaret() const;
+    // The caret position nearest a point in the box's coordinates, where a click puts the caret.
+    virtual int caretPositionAt(const QPoint& point) const;
+
 private:
     QLineEdit* lineEdit() const;
     // The text as the box shows it: a password box shows its mask, never the password.
     QString shownText() const;
 };
-
-// Lets every line edit made from now on, the name boxes and a file dialog's name among them, be
-// read through LineEditAccessible. Call before a window is shown; calling again does nothing.
-void installLineEditAccessible();
 
 } // namespace kokoro::ui

@@ -1,8 +1,6 @@
 // A one-line box for a name that leaves Enter to the input method while a text is composed.
 #include "name_box.h"
 
-#include "line_edit_accessible.h"
-
 #include <QClipboard>
 #include <QDropEvent>
 #include <QFocusEvent>
@@ -54,9 +52,6 @@ bool endsConversion(const QKeyEvent* event) {
 } // namespace
 
 NameBox::NameBox(const QString& text, QWidget* parent) : QLineEdit(parent) {
-    // Qt's own accessible line edit hangs the program when a screen reader asks for a word;
-    // the text comes after, since a screen reader may ask about the box as soon as it changes.
-    installLineEditAccessible();
     setText(text);
     connect(this, &QLineEdit::textChanged, this, [this] {
         prepareForLength(this->text().size());

@@ -35,8 +35,9 @@ public:
     // A text longer than this is laid out without shaping and keeps the cursor still.
     static constexpr qsizetype LongTextLength = 65536;
 
-    // The cursor as the box draws it, and the character drawn at a point, in the box's own
-    // coordinates: what a screen reader is told of where the text lies.
+    // The cursor as the box draws it, and the cursor position nearest a point, where a click
+    // puts it, in the box's own coordinates: also what a screen reader is told of where the
+    // text lies.
     QRect drawnCursorRect();
     qsizetype characterAt(const QPoint&);
 

@@ -26,7 +26,7 @@
 #                          status 0, and no request to be maximized
 # $input $result $card     each window's ground colour, client size and name, for find_window
 
-e2e_dir=$(dirname "${BASH_SOURCE[0]}")
+wayland_lib=$(dirname "${BASH_SOURCE[0]}")
 
 # The bus ends with the test, and with it whatever the compositor started on it.
 use_own_session_bus() {
@@ -114,7 +114,7 @@ start_wayland_program() {
 }
 
 screenshot() {
-    python3 "$e2e_dir/grab-window.py" "$compositor" "$1"
+    python3 "$wayland_lib/grab_window.py" "$compositor" "$1"
 }
 
 find_window() {
@@ -127,7 +127,7 @@ find_window() {
             fail "the program ended with status $ended while waiting for $what"
         fi
         screenshot "$work/screen.png"
-        if corner=$(python3 "$e2e_dir/find-client-area.py" "$work/screen.png" "$rgb" "$width" \
+        if corner=$(python3 "$wayland_lib/find_client_area.py" "$work/screen.png" "$rgb" "$width" \
             "$height" "$frame_kind" "$frame_colour"); then
             read -r left top <<<"$corner"
             return 0

@@ -1,35 +1,44 @@
 # Orca on a virtual desktop of its own, speaking into a log; source it from bash.
 #
 # needs_orca                 skips the test unless Orca, speech-dispatcher and pyatspi are there
-#                            and no Orca runs for this user yet; then puts the test on a session
+#                            and no Orca runs for this user yet (Orca refuses a second one for
+#                            the same user, on any session); then puts the test on a session
 #                            bus of its own (the script starts again under dbus-run-session)
 # start_orca_session         the X session of x-session.sh, speech-dispatcher writing each
-#                            utterance as a line of $work/speech.log, and Orca, once it speaks
+#                            utterance as a line of $work/speech.log, and Orca, once it speaks;
+#                            skips the test when Orca refuses to start beside another one
 # orca_fail MESSAGE          fails, showing what Orca said and the end of its debug log
 # Everything started is ended when the sourcing script exits, and so are the processes whose
-# ids the script adds to $session_pids. $python is Debian's python3,
-# which has the AT-SPI bindings.
+# ids the script adds to $session_pids. $python is Debian's python3, which has the AT-SPI
+# bindings (own-session-bus.sh).
 
-python=/usr/bin/python3
+. "$(dirname "${BASH_SOURCE[0]}")/own-session-bus.sh"
+
+# The Orcas that run for this user, as Orca itself looks for them; fails when there are none.
+other_orcas() {
+    local pids
+    pids=$(pgrep -u "$(id -u)" -x orca) || return 1
+    echo $pids
+}
 
 needs_orca() {
     local tool
-    for tool in dbus-run-session dbus-update-activation-environment orca speech-dispatcher \
+    for tool in dbus-update-activation-environment orca speech-dispatcher \
         /usr/lib/speech-dispatcher-modules/sd_generic "$python"; do
         command -v "$tool" >/dev/null || [ -x "$tool" ] ||
             { echo "$(basename "$0" .sh): SKIP: $tool is not installed"; exit 77; }
     done
     "$python" -c 'import pyatspi, gi' 2>/dev/null ||
         { echo "$(basename "$0" .sh): SKIP: $python has no pyatspi (python3-pyatspi)"; exit 77; }
-    # Orca runs once per user, and would end one that already runs.
-    if pgrep -u "$(id -u)" -x orca >/dev/null; then
-        echo "$(basename "$0" .sh): SKIP: Orca already runs for this user"
+    # Orca runs once per user, whatever the session: a second one refuses to start.
+    local others
+    if others=$(other_orcas); then
+        echo "$(basename "$0" .sh): SKIP: another Orca runs for this user (process $others)," \
+            "and Orca refuses to start a second one"
         exit 77
     fi
     # A session bus of the test's own, on which the accessibility bus starts by activation.
-    if [ -z "${KOKORO_OWN_SESSION_BUS:-}" ]; then
-        exec dbus-run-session -- env KOKORO_OWN_SESSION_BUS=1 bash "$0" "$@"
-    fi
+    own_session_bus "$@"
 }
 
 . "$(dirname "${BASH_SOURCE[0]}")/x-session.sh"
@@ -62,7 +71,7 @@ orca_session_cleanup() {
     for environ in /proc/[0-9]*/environ; do
         pid=${environ#/proc/}
         pid=${pid%/environ}
-        [ "$pid" != $$ ] && tr '\0' '\n' <"$environ" 2>/dev/null |
+        [ "$pid" != $$ ] && tr '\0' '\n' 2>/dev/null <"$environ" |
             grep -qx "XDG_RUNTIME_DIR=$XDG_RUNTIME_DIR" && kill "$pid" 2>/dev/null
     done
     x_session_cleanup
@@ -126,7 +135,12 @@ CONF
         kill -0 "$orca_pid" 2>/dev/null || break
         sleep 0.1
     done
-    grep -q "Screen reader on" "$work/speech.log" ||
+    if ! grep -q "Screen reader on" "$work/speech.log"; then
+        # One that another test run started after the check above, under a lock of its own.
+        grep -q "Another screen reader process is already running" "$work/orca.out" &&
+            skip "another Orca started for this user meanwhile (process $(other_orcas)), and" \
+                "Orca refuses to start a second one"
         orca_fail "Orca did not start speaking: $(tail -n 20 "$work/orca.out")"
+    fi
     say "Orca speaks"
 }

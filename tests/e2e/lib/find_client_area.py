@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Finds a framed window of a Wayland desktop in a screenshot of the compositor.
 
-usage: find-client-area.py PATH RGB WIDTH HEIGHT [own|server [FRAME-RGB]]
+usage: find_client_area.py PATH RGB WIDTH HEIGHT [own|server [FRAME-RGB]]
 
 Prints the top-left corner of the client area that is exactly WIDTH x HEIGHT pixels and
 whose two bottom corners are the colour RGB; exits 1 when there is none.

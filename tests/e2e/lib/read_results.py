@@ -7,7 +7,7 @@ tree, each by the caption that labels it, and checks what they are read as. Labe
 text interface, so what they show is
 read back through the ID card, whose lines the program copies from the labels' texts.
 Ends the program with the result window's End. Run with Debian's python3 (python3-pyatspi).
-Usage: read-results.py PID SURNAME GIVEN_NAME
+Usage: read_results.py PID SURNAME GIVEN_NAME
 """
 
 import sys
@@ -53,7 +53,7 @@ def text_of(accessible):
 
 def main():
     if len(sys.argv) != 4:
-        fail("usage: read-results.py PID SURNAME GIVEN_NAME")
+        fail("usage: read_results.py PID SURNAME GIVEN_NAME")
     pid, surname, given_name = int(sys.argv[1]), sys.argv[2], sys.argv[3]
 
     app = wait_for(f"application with process {pid} on the accessibility bus",

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Writes what an X window shows now to a PNG file.
 
-usage: grab-window.py WINDOW FILE
+usage: grab_window.py WINDOW FILE
 
 ImageMagick's import takes seconds for a window with a colormap of its own that no window
 manager has installed (mutter's nested window); the X server's own picture takes none.

@@ -7,8 +7,10 @@
 # and why (read from the box as a screen reader reads it, over AT-SPI).
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
-. "$here/own-session-bus.sh"
-. "$here/x-session.sh"
+. "$here/lib/own-session-bus.sh"
+needs_atspi_client
+own_session_bus "$@"
+. "$here/lib/x-session.sh"
 program=$(realpath "$1")
 start_x_session
 start_accessibility_bus
@@ -78,7 +80,7 @@ save_card_over_the_limit() {
     wait_for_window "^IDカード発行$" "the box that the save failed"
     # The print question has that title too: the message tells the boxes apart.
     local message
-    message=$(timeout 60 "$python" "$here/read-box.py" "$program_pid" IDカード発行) ||
+    message=$(timeout 60 "$python" "$here/lib/read_box.py" "$program_pid" IDカード発行) ||
         fail "the box that the save failed could not be read: $message"
     [ "$message" = "IDカードを保存できませんでした。
 「$work/saved/card.png」に書き込めませんでした。ファイルの大きさの上限を超えます。" ] ||

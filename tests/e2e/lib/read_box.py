@@ -3,7 +3,7 @@
 
 Waits for a showing window of that title in the program's accessibility tree and prints the
 texts of its labels, one a line. Run with Debian's python3 (python3-pyatspi).
-Usage: read-box.py PID TITLE
+Usage: read_box.py PID TITLE
 """
 
 import sys
@@ -20,7 +20,7 @@ def message_of(box):
 
 def main():
     if len(sys.argv) != 3:
-        fail("usage: read-box.py PID TITLE")
+        fail("usage: read_box.py PID TITLE")
     pid, title = int(sys.argv[1]), sys.argv[2]
     app = wait_for(f"application with process {pid} on the accessibility bus",
                    lambda: application(pid))
