@@ -6,7 +6,7 @@
 # same text in a message box.
 # usage: command-line.sh PACKAGE-FOLDER WINE-RUN MESSAGE-BOX-TEXT.exe
 set -u
-. "$(dirname "$0")/../e2e/x-session.sh"
+. "$(dirname "$0")/../e2e/lib/x-session.sh"
 package=$1
 wine_run=$2
 message_box_text=$3

@@ -5,7 +5,7 @@
 # registry after a save, and leaves the one that another Qt program keeps as it was.
 # usage: save-card.sh PACKAGE-FOLDER WINE-RUN
 set -u
-. "$(dirname "$0")/../e2e/x-session.sh"
+. "$(dirname "$0")/../e2e/lib/x-session.sh"
 package=$1
 wine_run=$2
 . "$(dirname "$0")/wine-session.sh"
