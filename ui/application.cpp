@@ -83,7 +83,8 @@ void setUpApplication() {
 
     // Fusion paints a button in its palette colour, which the graphical buttons need.
     QApplication::setStyle(new GroupBoxStyle);
-    QApplication::setFont(QFont(installedFamily(QString::fromUtf8(Gothic)), 9));
+    QApplication::setFont(QFont(installedFamily(QString::fromUtf8(design::WindowFont.family)),
+                                design::WindowFont.points));
 
     // Before any line edit is read by a screen reader, which keeps the first reading it gets.
     installLineEditAccessible();
