@@ -1,6 +1,6 @@
 // What the web page costs a visitor, in Debian's headless Chromium on 127.0.0.1: the bytes of a
 // first visit as a static host serves them, the time from navigation to the input window
-// drawn, unthrottled and as on a mid-range phone (20 Mbit/s, 40 ms, the CPU 4 times slower),
+// drawn in its fonts, unthrottled and as on a mid-range phone (20 Mbit/s, 40 ms, the CPU 4 times slower),
 // and the time and bytes of a second visit, which the service worker answers; last, whether a
 // visit with the network cut still draws the window. Prints the figures and the budgets.
 //
@@ -37,7 +37,8 @@ const SettleMs = 1500;
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 const kibibytes = (bytes) => `${(bytes / 1024).toFixed(1)} KiB`;
 
-// Milliseconds from the start of the navigation to the frame that first shows frmMain.
+// Milliseconds from the start of the navigation to the frame that first shows frmMain in the
+// page's own fonts (until they arrive, the browser draws its text in another).
 async function drawnAfter(page) {
     const handle = await page.waitForFunction(async () => {
         if (!window.kokoroPage) {
@@ -45,8 +46,9 @@ async function drawnAfter(page) {
         }
         const shown = await window.kokoroPage.shownWindows();
         const windows = Array.isArray(shown) ? shown : shown.windows;
-        return windows.some((window) => window.name === 'frmMain') &&
-            Math.round(performance.now());
+        const fonts = [...document.fonts].filter((font) => font.family.includes('Kokoro'));
+        return windows.some((window) => window.name === 'frmMain') && fonts.length > 0 &&
+            fonts.every((font) => font.status === 'loaded') && Math.round(performance.now());
     }, { timeout: 60000, polling: 'raf' });
     return handle.jsonValue();
 }
