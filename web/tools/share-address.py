@@ -24,17 +24,17 @@ def main():
         sys.exit("usage: web/tools/share-address.py SITE_DIR [URL]")
     page = Path(sys.argv[1]) / "index.html"
     address = sys.argv[2] if len(sys.argv) == 3 else os.environ.get("KOKORO_WEB_URL", "")
-    text = page.read_text(encoding="utf-8")
-    start = text.find(MARKER_START)
-    if start < 0:
-        sys.exit(f"share-address: {page} has no line starting {MARKER_START}")
-    end = text.index("-->", start) + len("-->")
     if not address:
         print("share-address: no KOKORO_WEB_URL: the page names no image for a shared link")
         return
     parts = urllib.parse.urlsplit(address)
     if parts.scheme not in ("http", "https") or not parts.netloc:
         sys.exit(f"share-address: {address!r} is not an absolute http(s) address")
+    text = page.read_text(encoding="utf-8")
+    start = text.find(MARKER_START)
+    if start < 0:
+        sys.exit(f"share-address: {page} has no line starting {MARKER_START}")
+    end = text.index("-->", start) + len("-->")
     folder = address if address.endswith("/") else address + "/"
     tags = "\n".join(f'<meta property="{name}" content="{html.escape(value)}">' for name, value in (
         ("og:url", folder),
