@@ -13,11 +13,13 @@ inline constexpr WindowRow Window{.name = "IDカード",
                                   .height = 1830,
                                   .background = rgb(0, 0, 0)};
 
-// Each card line is its prefix followed directly by one text of the results, from the back of
-// the card to the front, in the order code name, full name, nickname, special move, saying.
+// Each card line is its prefix followed directly by the text of one result label of the result
+// window, from the back of the card to the front: code name, full name, nickname, special move,
+// saying.
 struct CardLine {
     LabelRow label;
     const char* prefix;
+    const char* takenFrom;
 };
 inline constexpr CardLine CardLines[] = {
     {{.name = "コードネーム",
@@ -25,31 +27,36 @@ inline constexpr CardLine CardLines[] = {
       .place = {0, 0, 5535, 255},
       .font = {Mincho, 12, false},
       .colour = rgb(255, 192, 192)},
-     "CodeName："},
+     "CodeName：",
+     "コードネーム"},
     {{.name = "名前",
       .text = "●Name：奈々篠権兵衛",
       .place = {1440, 240, 4095, 255},
       .font = LineFont,
       .colour = rgb(255, 224, 192)},
-     "●Name："},
+     "●Name：",
+     "本名"},
     {{.name = "ニックネーム",
       .text = "●Nickname：デューク奈々篠",
       .place = {1440, 480, 4095, 255},
       .font = LineFont,
       .colour = rgb(255, 255, 192)},
-     "●Nickname："},
+     "●Nickname：",
+     "あだ名"},
     {{.name = "技能",
       .text = "●Skill：怒りの権兵衛パンチ",
       .place = {1440, 720, 4095, 255},
       .font = LineFont,
       .colour = rgb(192, 255, 192)},
-     "●Skill："},
+     "●Skill：",
+     "必殺技"},
     {{.name = "名言",
       .text = "●Wise saying：奈々篠の上にも三年",
       .place = {1440, 960, 4095, 375},
       .font = LineFont,
       .colour = rgb(192, 255, 255)},
-     "●Wise saying："},
+     "●Wise saying：",
+     "名言"},
 };
 
 inline constexpr LabelRow GenderLabel{.name = "性別",

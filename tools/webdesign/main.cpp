@@ -140,7 +140,8 @@ Window inputWindow() {
     namespace w = input_window;
     Window window{w::Window, {}, ""};
     // From the front of the window to the back, as the design lists them.
-    for (const w::OptionGroupRow* group : {&w::TemperamentGroup, &w::LeaningGroup, &w::GenderGroup}) {
+    for (const w::OptionGroupRow* group :
+         {&w::TemperamentGroup, &w::LeaningGroup, &w::GenderGroup}) {
         std::string options;
         for (int index = 0; index < group->optionCount; ++index) {
             options += std::string(index ? ", " : "") + jsonText(group->options[index].caption);
@@ -204,7 +205,7 @@ Window idCardWindow() {
         window.controls.push_back(label(w::CardLines[line].label));
         window.controls.back().kind = "cardline";
         window.controls.back().extra = ", \"prefix\": " + jsonText(w::CardLines[line].prefix) +
-                                       ", \"row\": " + std::to_string(line);
+                                       ", \"takenFrom\": " + jsonText(w::CardLines[line].takenFrom);
     }
     window.controls.push_back({"picture", w::FaceName, -1, "", w::FacePlace, "",
                                ", \"spokenName\": " + jsonText(w::FaceSpokenName)});
