@@ -71,8 +71,15 @@ async function visit(browser, host, options) {
     const drawn = await drawnAfter(page);
     const bytesAtDrawn = host.stats.bytes;
     const requestsAtDrawn = host.stats.requests.length;
-    // The first visit ends when the worker holds the whole site for the next.
-    await page.evaluate(() => 'serviceWorker' in navigator && navigator.serviceWorker.ready);
+    // The first visit ends when the worker holds the whole site for the next; a worker that
+    // fails to take it in is never ready.
+    const ready = await page.evaluate(() => 'serviceWorker' in navigator && Promise.race([
+        navigator.serviceWorker.ready.then(() => true),
+        new Promise((done) => setTimeout(() => done(false), 30000))]));
+    if (!ready) {
+        throw new Error(`the service worker did not take the site in:\n    ` +
+                        describeRequests(host.stats.requests));
+    }
     await new Promise((done) => setTimeout(done, SettleMs));
     return { page, session, drawn, bytesAtDrawn, requestsAtDrawn,
              bytes: host.stats.bytes, requests: [...host.stats.requests] };
