@@ -4,10 +4,11 @@
 # build-web/kokoromitoosu-1.00-web/, a folder of static files any web host can serve from any
 # path.
 #
-#   scripts/web.sh [all|test|serve|bench]
+#   scripts/web.sh [all|test|serve|bench|screenshots]
 #     all (the default): build and lay out the folder; test: all, then the engine's module
 #     against the desktop engine under node and the page's tests in headless Chromium; serve:
-#     serves the folder on 127.0.0.1; bench: all, then what a visit costs (bench/README.md).
+#     serves the folder on 127.0.0.1; bench: all, then what a visit costs (bench/README.md);
+#     screenshots: all, then the README's pictures of the page on a laptop and on a phone.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source_dir=$PWD
@@ -118,6 +119,9 @@ case $stage in
     all) install_packages; build_all ;;
     test) install_packages; build_all; test_site ;;
     bench) install_packages; build_all; bench_site ;;
+    screenshots)
+        install_packages; build_all; install_test_client
+        (cd tests/web && KOKORO_WEB_SITE="$site" node screenshots.js "$source_dir/docs/screenshots") ;;
     serve) serve_site ;;
-    *) echo "usage: $0 [all|test|serve|bench]" >&2; exit 2 ;;
+    *) echo "usage: $0 [all|test|serve|bench|screenshots]" >&2; exit 2 ;;
 esac

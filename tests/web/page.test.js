@@ -505,3 +505,15 @@ describe('for screen readers', () => {
         assert.equal(radios, 13);
     });
 });
+
+test('without WebAssembly the page says so in a plain line, and shows no window', async (t) => {
+    const page = await chromium.browser.newPage();
+    t.after(() => page.close());
+    await page.evaluateOnNewDocument(() => { delete window.WebAssembly; });
+    await page.goto(server.url);
+    await page.waitForFunction(() => Boolean(window.kokoroPage));
+    assert.equal(await page.evaluate(() => window.kokoroPage.ready), false);
+    assert.equal(await page.$eval('#no-wasm', (line) => line.hidden), false);
+    assert.match(await page.$eval('#no-wasm', (line) => line.textContent), /WebAssembly/);
+    assert.equal(await page.$eval('#desk', (desk) => desk.hidden), true);
+});
