@@ -157,7 +157,9 @@
             const mark = control.text.indexOf('&');
             if (mark >= 0 && mark + 1 < control.text.length) {
                 const key = control.text[mark + 1];
-                button.setAttribute('accesskey', key.toLowerCase());
+                // Alt and the key press it (the card's keys); told, not left to accesskey,
+                // whose modifiers differ from browser to browser.
+                button.setAttribute('aria-keyshortcuts', `Alt+${key.toUpperCase()}`);
                 button.append(control.text.slice(0, mark), element('u', {}, key),
                               control.text.slice(mark + 2));
             } else {
@@ -237,12 +239,19 @@
         layout();
     }
 
+    // Closes a window alone; the focus goes to the input window, as the window system
+    // activates the window beneath.
     function closeWindow(name) {
         const panel = windows.get(name);
         if (panel) {
+            const hadFocus = panel.section.contains(document.activeElement);
             panel.section.remove();
             windows.delete(name);
             layout();
+            const input = windows.get(InputName);
+            if (hadFocus && input) {
+                input.controls.get('姓').focus({ preventScroll: true });
+            }
         }
     }
 

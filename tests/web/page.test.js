@@ -517,3 +517,30 @@ test('without WebAssembly the page says so in a plain line, and shows no window'
     assert.match(await page.$eval('#no-wasm', (line) => line.textContent), /WebAssembly/);
     assert.equal(await page.$eval('#desk', (desk) => desk.hidden), true);
 });
+
+test('a close box closes its window alone; the next use makes it anew; Alt+P asks to print',
+     async (t) => {
+         const { page } = await openProgram(chromium.browser, server.url);
+         t.after(() => page.close());
+         await page.click(inWindow('frmMain', '診断'));
+         await waitForWindow(page, 'frm診断結果');
+         await page.click(inWindow('frm診断結果', 'カード発行'));
+         await waitForWindow(page, 'IDカード');
+         const card = await texts(page, 'IDカード', CardNames);
+         await page.click('#frm診断結果 .close-box');
+         assert.deepEqual((await shown(page)).map((one) => one.name), ['frmMain', 'IDカード']);
+         assert.equal(await focusedName(page), '姓');
+         assert.deepEqual(await texts(page, 'IDカード', CardNames), card);
+         await page.focus(inWindow('IDカード', '印刷'));
+         await page.keyboard.down('Alt');
+         await page.keyboard.press('KeyP');
+         await page.keyboard.up('Alt');
+         await page.waitForSelector('dialog.question[open]');
+         assert.equal(await page.$$eval('dialog.question', (all) => all.length), 1);
+         await page.keyboard.press('Escape');
+         await page.click('#IDカード .close-box');
+         await page.keyboard.press('Enter');
+         await waitForWindow(page, 'frm診断結果');
+         assert.deepEqual((await shown(page)).map((one) => one.name), ['frmMain', 'frm診断結果']);
+         assert.equal(await focusedName(page), 'End');
+     });
