@@ -172,7 +172,7 @@ Window inputWindow() {
     window.controls.push_back(label(w::Explanation));
     window.controls.push_back(label(w::Title));
     window.controls.push_back(label(w::TitleShadow));
-    window.extra = ", \"titleBar\": \"minimize close\"";
+    window.extra = R"(, "titleBar": "minimize close")";
     return window;
 }
 
@@ -191,8 +191,7 @@ Window resultWindow() {
         window.controls.back().extra = ", \"row\": " + std::to_string(row);
     }
     window.controls.push_back(label(w::Title));
-    window.extra =
-        ", \"titleBar\": \"close\", \"foreground\": " + jsonText(cssColour(w::Foreground));
+    window.extra = R"(, "titleBar": "close", "foreground": )" + jsonText(cssColour(w::Foreground));
     return window;
 }
 
@@ -216,7 +215,7 @@ Window idCardWindow() {
                    ", \"portrait\": " + jsonText(gender.portrait) +
                    ", \"description\": " + jsonText(gender.portraitDescription) + "}";
     }
-    window.extra = ", \"titleBar\": \"close\", \"genders\": [" + genders +
+    window.extra = R"(, "titleBar": "close", "genders": [)" + genders +
                    "], \"printQuestionTitle\": " + jsonText(w::PrintQuestionTitle) +
                    ", \"printQuestion\": " + jsonText(w::PrintQuestion);
     return window;
