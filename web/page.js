@@ -53,7 +53,13 @@
     };
     const engineReady = startEngine().then(() => true, () => {
         engineFailed = true;
-        document.getElementById('no-wasm').hidden = false;
+        const line = document.getElementById('no-wasm');
+        if (typeof WebAssembly === 'object') {
+            // The browser has WebAssembly, but the engine did not arrive.
+            line.textContent = 'ココロミトオスの診断のプログラムを読み込めませんでした。' +
+                'ネットワークにつないで、ページを読み込み直してください。';
+        }
+        line.hidden = false;
         desk.hidden = true;
         return false;
     });
@@ -276,14 +282,18 @@
         panel.controls.get('診断').addEventListener('click', diagnose);
         panel.controls.get('終了').addEventListener('click', endProgram);
         panel.section.addEventListener('keydown', (event) => {
+            // While an input method composes, Enter and Esc are its own.
+            if (event.isComposing || event.keyCode === 229) {
+                return;
+            }
             if (event.key === 'Escape') {
                 event.preventDefault();
                 endProgram();
                 return;
             }
-            // Enter is the default button's, unless an input method is composing or another
-            // button has the focus, which Enter presses itself.
-            if (event.key === 'Enter' && !event.isComposing && event.keyCode !== 229 &&
+            // Enter is the default button's, unless another button has the focus, which Enter
+            // presses itself.
+            if (event.key === 'Enter' &&
                 !event.altKey && !event.ctrlKey && !event.metaKey &&
                 !(event.target instanceof HTMLButtonElement)) {
                 event.preventDefault();

@@ -140,7 +140,7 @@ describe('the whole path on a laptop', () => {
         assert.match(await page.$eval('noscript', (line) => line.textContent), /JavaScript/);
     });
 
-    test('names by insertText and by a composition; Enter while composing does not diagnose',
+    test('names by insertText and by a composition; Enter and Esc while composing do nothing',
          async () => {
              await emptyBox(page, devtools, '姓');
              await devtools.send('Input.insertText', { text: '𠮷田' });
@@ -150,6 +150,8 @@ describe('the whole path on a laptop', () => {
              await devtools.send('Input.imeSetComposition', { text: 'は', selectionStart: 1,
                                                               selectionEnd: 1 });
              await pressEnterComposing(devtools);
+             await devtools.send('Input.dispatchKeyEvent', { type: 'rawKeyDown', key: 'Escape',
+                                                             code: 'Escape', windowsVirtualKeyCode: 229 });
              await devtools.send('Input.insertText', { text: '' });
              await new Promise((done) => setTimeout(done, 200));
              assert.deepEqual((await shown(page)).map((one) => one.name), ['frmMain']);
