@@ -30,9 +30,9 @@ const Phone = {
                uploadThroughput: 20e6 / 8 },
     cpuSlowdown: 4,
 };
-// Long enough after the window is drawn for the browser to ask for the worker's update, which
-// it does once a visit has loaded.
-const SettleMs = 1500;
+// Long enough after the window is drawn for the browser to ask the host whether the worker has
+// changed, which Chromium does a second or two after a visit has loaded.
+const SettleMs = 5000;
 
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 const kibibytes = (bytes) => `${(bytes / 1024).toFixed(1)} KiB`;
@@ -126,8 +126,11 @@ function describeRequests(requests) {
     const sample = figures.fast[0];
     const ms = (list, pick) => `median ${median(list.map(pick))} ms (${list.map(pick).join(', ')})`;
     console.log(`site ${site}, served under ${base}, compressed with ${encoding}; ${runs} runs`);
-    console.log(`first visit, up to the window drawn: ${kibibytes(sample.first.bytesAtDrawn)} ` +
-                `in ${sample.first.requestsAtDrawn} requests`);
+    // The worker may start taking the site in before the window is drawn: the median run.
+    const atDrawn = median(figures.fast.map((f) => f.first.bytesAtDrawn));
+    const requestsAtDrawn = median(figures.fast.map((f) => f.first.requestsAtDrawn));
+    console.log(`first visit, up to the window drawn: median ${kibibytes(atDrawn)} ` +
+                `in ${requestsAtDrawn} requests`);
     console.log(`first visit, with the offline copy: ${kibibytes(sample.first.bytes)} ` +
                 `(budget ${kibibytes(Budgets.firstVisitBytes)})\n    ` +
                 describeRequests(sample.first.requests));
@@ -137,7 +140,7 @@ function describeRequests(requests) {
     console.log(`second visit, unthrottled: ${ms(figures.fast, (f) => f.second.drawn)}; ` +
                 `throttled: ${ms(figures.phone, (f) => f.second.drawn)}`);
     console.log(`second visit: ${sample.second.bytes} bytes in ${sample.second.requests.length} ` +
-                `requests (budget ${Budgets.secondVisitBytes} bytes)` +
+                `requests, bodies alone (budget ${Budgets.secondVisitBytes} bytes)` +
                 (sample.second.requests.length ? `\n    ${describeRequests(sample.second.requests)}` : ''));
     console.log(`second visit controlled by the service worker: ${sample.controlled ? 'yes' : 'no'}`);
     console.log(`reload with the network cut draws the window: ${sample.offline ? 'yes' : 'no'}`);
