@@ -79,6 +79,21 @@
         const close = element('button', { type: 'button', class: 'close-box', 'aria-label': '閉じる',
                                           title: '閉じる' }, '×');
         close.addEventListener('click', onClose);
+        // A window that can be minimized folds to its caption bar, and unfolds again.
+        if (row.titleBar.split(' ').includes('minimize')) {
+            const minimize = element('button', { type: 'button', class: 'minimize-box',
+                                                 'aria-label': '最小化', title: '最小化',
+                                                 'aria-expanded': 'true' }, '_');
+            minimize.addEventListener('click', () => {
+                const folded = section.classList.toggle('minimized');
+                section.style.width = folded ? `calc(var(--px) * ${row.width})` : '';
+                minimize.setAttribute('aria-expanded', String(!folded));
+                minimize.setAttribute('aria-label', folded ? '元に戻す' : '最小化');
+                minimize.title = minimize.getAttribute('aria-label');
+                layout();
+            });
+            bar.append(minimize);
+        }
         bar.append(close);
         const client = element('div', { class: 'client', 'data-width': row.width,
                                         'data-height': row.height });
@@ -190,8 +205,11 @@
         if (shown.length === 0) {
             return;
         }
-        const size = (name) => ({ width: windowRows[name].width + 2 * Frame,
-                                  height: windowRows[name].height + 2 * Frame + Bar });
+        const size = (name) => ({
+            width: windowRows[name].width + 2 * Frame,
+            height: (windows.get(name).section.classList.contains('minimized') ? 0
+                : windowRows[name].height) + 2 * Frame + Bar,
+        });
         const sizes = shown.map(size);
         const availableWidth = Math.max(1, document.documentElement.clientWidth - 2 * Gap);
         const availableHeight = Math.max(1, window.innerHeight - 2 * Gap);

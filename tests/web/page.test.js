@@ -546,3 +546,20 @@ test('a close box closes its window alone; the next use makes it anew; Alt+P ask
          assert.deepEqual((await shown(page)).map((one) => one.name), ['frmMain', 'frm診断結果']);
          assert.equal(await focusedName(page), 'End');
      });
+
+test('the input window folds to its caption bar and unfolds, keeping what was typed', async (t) => {
+    const { page } = await openProgram(chromium.browser, server.url);
+    t.after(() => page.close());
+    const devtools = await page.createCDPSession();
+    await emptyBox(page, devtools, '姓');
+    await devtools.send('Input.insertText', { text: '山田' });
+    const open = (await shown(page))[0];
+    await page.click('#frmMain .minimize-box');
+    const folded = (await shown(page))[0];
+    assert.equal(await page.$eval('#frmMain .client', (area) => area.offsetHeight), 0);
+    assert.ok(folded.height < open.height / 5, `${folded.height} of ${open.height}`);
+    assert.equal(folded.width, open.width);
+    await page.click('#frmMain .minimize-box');
+    assert.deepEqual((await shown(page))[0], open);
+    assert.equal(await valueOf(page, '姓'), '山田');
+});
