@@ -563,3 +563,31 @@ test('the input window folds to its caption bar and unfolds, keeping what was ty
     assert.deepEqual((await shown(page))[0], open);
     assert.equal(await valueOf(page, '姓'), '山田');
 });
+
+test('the keyboard alone diagnoses, issues the card and saves it through the card\'s menu',
+     async (t) => {
+         const { page } = await openProgram(chromium.browser, server.url);
+         const downloads = await downloadsInto(page);
+         t.after(async () => {
+             await page.close();
+             fs.rmSync(downloads, { recursive: true, force: true });
+         });
+         await page.keyboard.press('Enter');
+         await waitForWindow(page, 'frm診断結果');
+         assert.equal(await focusedName(page), 'End');
+         await page.keyboard.press('Tab');
+         assert.equal(await focusedName(page), 'カード発行');
+         await page.keyboard.press('Enter');
+         await waitForWindow(page, 'IDカード');
+         await page.waitForFunction(() => document.activeElement.dataset.name === '印刷');
+         await page.keyboard.down('Shift');
+         await page.keyboard.press('F10');
+         await page.keyboard.up('Shift');
+         await page.waitForSelector('#カードメニュー');
+         await page.keyboard.press('ArrowDown');
+         await page.keyboard.press('ArrowUp');
+         await page.keyboard.press('Enter');
+         const png = fs.readFileSync(await arrived(downloads, '.png'));
+         assert.equal(png.toString('latin1', 1, 4), 'PNG');
+         assert.equal(await page.$('#カードメニュー'), null);
+     });
