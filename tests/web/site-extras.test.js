@@ -170,30 +170,37 @@ test('the worker keeps every file of the site, and a changed file changes its ve
     assert.notEqual(precache(), built, 'a renamed file');
 });
 
+const windowDrawn = (page) => page.waitForFunction(() => window.kokoroPage &&
+    window.kokoroPage.shownWindows().some((shown) => shown.name === 'frmMain'), { timeout: 30000 });
+const workerReady = (page) => page.evaluate(() => Promise.race([
+    navigator.serviceWorker.ready.then(() => true),
+    new Promise((done) => setTimeout(() => done(false), 15000))]));
+// What reached the host beyond the browser's check whether the worker changed, which it makes
+// a moment after a visit has loaded and which costs no body while the worker is the same.
+const beyondWorkerCheck = (requests) => requests.filter((request) =>
+    !(request.name.endsWith('/service-worker.js') && request.status === 304));
+
+async function visit(browser, url) {
+    const page = await browser.newPage();
+    await page.goto(url);
+    await windowDrawn(page);
+    assert.ok(await workerReady(page), 'the worker did not take the site in');
+    return page;
+}
+
 test('after one visit from a sub-path the page opens offline and fetches nothing again', async () => {
     const copy = copyOfSite('some/sub-path');
     const server = await serveFolder(path.dirname(path.dirname(copy)));
     const chromium = await launchChromium();
-    const windowDrawn = (page) => page.waitForFunction(() => window.kokoroPage &&
-        window.kokoroPage.shownWindows().some((shown) => shown.name === 'frmMain'),
-    { timeout: 30000 });
     try {
         const url = `${server.url}some/sub-path/`;
-        const first = await chromium.browser.newPage();
-        await first.goto(url);
-        await windowDrawn(first);
-        assert.ok(await first.evaluate(() => Promise.race([
-            navigator.serviceWorker.ready.then(() => true),
-            new Promise((done) => setTimeout(() => done(false), 15000))])),
-        'the worker did not take the site in');
-        await first.close();
+        await (await visit(chromium.browser, url)).close();
 
         const asked = server.stats.requests.length;
-        const second = await chromium.browser.newPage();
-        await second.goto(url);
-        await windowDrawn(second);
+        const second = await visit(chromium.browser, url);
         assert.ok(await second.evaluate(() => navigator.serviceWorker.controller !== null));
-        assert.deepEqual(server.stats.requests.slice(asked), [], 'the second visit asked the host');
+        assert.deepEqual(beyondWorkerCheck(server.stats.requests.slice(asked)), [],
+            'the second visit asked the host');
 
         await second.setOfflineMode(true);
         await second.reload();
@@ -204,6 +211,38 @@ test('after one visit from a sub-path the page opens offline and fetches nothing
             return files.filter((_, at) => !answers[at]);
         }, precacheOf(copy).files);
         assert.deepEqual(failed, [], 'files not kept for offline use');
+    } finally {
+        await chromium.close();
+        await server.close();
+    }
+});
+
+test('a new version of the site reaches the visit after the one that finds it', async () => {
+    const copy = copyOfSite('update');
+    const server = await serveFolder(path.dirname(copy));
+    const chromium = await launchChromium();
+    const url = `${server.url}update/`;
+    const marker = (page) => page.evaluate(() =>
+        getComputedStyle(document.documentElement).getPropertyValue('--kokoro-version').trim());
+    const caches = (page) => page.evaluate(() => caches.keys());
+    try {
+        const first = await visit(chromium.browser, url);
+        assert.equal(await marker(first), '');
+        const before = await caches(first);
+        assert.equal(before.length, 1);
+        await first.close();
+
+        fs.appendFileSync(path.join(copy, 'page.css'), '\n:root { --kokoro-version: 2; }\n');
+        execFileSync(python, [path.join(tools, 'precache.py'), copy]);
+        // This visit is still answered from the old version's cache, and finds the new worker.
+        const second = await visit(chromium.browser, url);
+        assert.equal(await marker(second), '');
+        await second.waitForFunction((old) => caches.keys().then((names) =>
+            names.length === 1 && names[0] !== old), { timeout: 30000 }, before[0]);
+        await second.close();
+
+        const third = await visit(chromium.browser, url);
+        assert.equal(await marker(third), '2');
     } finally {
         await chromium.close();
         await server.close();
