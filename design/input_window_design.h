@@ -129,8 +129,5 @@ inline constexpr OptionGroupRow TemperamentGroup{
     .optionFont = DefaultFont,
     .options = {{"怒りんぼ", 975}, {"楽観的", 975}, {"悲観的", 975}, {"敏感", 975}, {"鈍感", 975}},
     .optionCount = 5};
-// In the tab order: gender, leaning, temperament.
-inline constexpr const OptionGroupRow* OptionGroups[] = {&GenderGroup, &LeaningGroup,
-                                                         &TemperamentGroup};
 
 } // namespace kokoro::design::input_window
