@@ -107,8 +107,17 @@ test('the cut-down fonts bear names of their own and come with their licence and
         assert.doesNotMatch(names, /IPA/, `${font}'s names`);
         assert.match(names, /Kokoro/);
     }
-    // unicode-range lets a typed character beyond the fonts fall back to the system's.
-    assert.equal((css.match(/unicode-range: U\+20-7E, /g) || []).length, 2);
+    // unicode-range lets a typed character beyond the fonts fall back to the system's: each
+    // font claims exactly what it maps.
+    const claimed = [...css.matchAll(/unicode-range: ([^;]+);/g)].map((m) => new Set(
+        m[1].split(', ').flatMap((span) => {
+            const [first, last = first] = span.slice(2).split('-').map((code) => parseInt(code, 16));
+            return Array.from({ length: last - first + 1 }, (_, at) => String.fromCodePoint(first + at));
+        })));
+    assert.equal(claimed.length, 2);
+    sources.forEach((font, at) => {
+        assert.deepEqual([...claimed[at]].sort(), [...mappedCharacters(font)].sort(), font);
+    });
     assert.match(read('fonts/LICENSE.txt'), /IPA Font License Agreement v1\.0/);
     assert.match(read('fonts/README.txt'), /\/usr\/share\/fonts\/opentype\/ipafont-mincho\/ipamp\.ttf/);
     assert.equal(read('fonts/subset-fonts.py'), fs.readFileSync(path.join(tools, 'subset-fonts.py'), 'utf8'));

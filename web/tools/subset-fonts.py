@@ -67,7 +67,8 @@ def gathered_characters(root):
 
 
 def unicode_ranges(characters):
-    """The characters as the shortest list of CSS unicode-range spans."""
+    """The characters as the shortest list of CSS unicode-range spans: a font claims only what
+    it maps, so that the browser looks for any other character in the next font."""
     spans = []
     for code in sorted(ord(c) for c in characters):
         if spans and spans[-1][1] == code - 1:
@@ -118,7 +119,7 @@ def cut(original_file, characters, family, original, out_file):
     rename(font, family, original, version)
     font.flavor = "woff2"
     font.save(out_file, reorderTables=True)
-    return version
+    return version, {chr(code) for code in font.getBestCmap()}
 
 
 def licence_text(package):
@@ -178,14 +179,16 @@ def main():
     out = arguments.site / "fonts"
     out.mkdir(parents=True, exist_ok=True)
     characters = gathered_characters(arguments.sources)
-    ranges = unicode_ranges(characters)
 
     rules, made, originals = [], [], []
     for original_file, package, original, family, stem in FONTS:
         source = arguments.fonts / original_file
         if not source.is_file():
             sys.exit(f"subset-fonts: {source} is missing: install Debian's {package}")
-        version = cut(source, characters, family, original, out / f"{stem}.woff2")
+        version, mapped = cut(source, characters, family, original, out / f"{stem}.woff2")
+        lacking = "".join(c for c in characters if c not in mapped)
+        if lacking:
+            print(f"subset-fonts: {original} lacks {lacking!r}: the system's fonts draw them")
         made.append(f"{stem}.woff2 (family \"{family}\") is cut from {original} "
                     f"version {version} ({source.name}).")
         originals.append(f"    /usr/share/fonts/opentype/{original_file}")
@@ -193,7 +196,7 @@ def main():
                      f"    font-family: \"{family}\";\n"
                      f"    src: url(\"{stem}.woff2\") format(\"woff2\");\n"
                      f"    font-display: swap;\n"
-                     f"    unicode-range: {ranges};\n"
+                     f"    unicode-range: {unicode_ranges(mapped)};\n"
                      f"}}\n")
 
     (out / "fonts.css").write_text(
