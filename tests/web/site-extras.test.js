@@ -257,3 +257,41 @@ test('a new version of the site reaches the visit after the one that finds it', 
         await server.close();
     }
 });
+
+test('a typed character beyond the fonts is drawn by the next font, the rest by the page\'s', async () => {
+    const server = await serveFolder(site);
+    const chromium = await launchChromium();
+    try {
+        const page = await chromium.browser.newPage();
+        await page.goto(server.url);
+        await windowDrawn(page);
+        const session = await page.createCDPSession();
+        await session.send('DOM.enable');
+        await session.send('CSS.enable');
+        const fontsOf = async (family) => {
+            await page.evaluate(async (value) => {
+                const line = document.createElement('span');
+                line.id = 'typed';
+                line.style.fontFamily = value;
+                line.textContent = '奈々鬱A';
+                document.getElementById('typed')?.remove();
+                document.body.append(line);
+                await document.fonts.ready;
+            }, family);
+            const { root } = await session.send('DOM.getDocument');
+            const { nodeId } = await session.send('DOM.querySelector',
+                { nodeId: root.nodeId, selector: '#typed' });
+            const { fonts } = await session.send('CSS.getPlatformFontsForNode', { nodeId });
+            return Object.fromEntries(fonts.map((font) => [font.familyName, font.glyphCount]));
+        };
+        for (const [variable, family] of [['--mincho', 'Kokoro Mincho'], ['--gothic', 'Kokoro Gothic']]) {
+            const fonts = await fontsOf(`var(${variable})`);
+            assert.equal(fonts[family], 3, `${variable}: ${JSON.stringify(fonts)}`);
+            const others = Object.entries(fonts).filter(([name]) => name !== family);
+            assert.deepEqual(others.map(([, glyphs]) => glyphs), [1], `${variable}: ${JSON.stringify(fonts)}`);
+        }
+    } finally {
+        await chromium.close();
+        await server.close();
+    }
+});
