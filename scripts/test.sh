@@ -23,11 +23,13 @@ cmake --build --preset tsan -j"$(nproc)"
 ctest --preset tsan
 bash scripts/lint.sh build
 
-# The jobs that cross-build Qt from Debian's source once and cache it: the Windows build with
-# its tests under Wine (the MinGW Qt takes about 10 minutes on 12 cores) and the browser build
-# with the engine's tests under node and the page end to end in headless Chromium (the
-# WebAssembly Qt about 8 minutes on 8 cores). Either Qt could pass CI's 90 minutes on two
-# cores: a job runs when its Qt is already cached or the machine is big enough.
+# The web page: the engine's module against the desktop engine under node, and the page end to
+# end in headless Chromium. It needs no cross-built Qt, so it runs on any machine.
+bash scripts/web.sh test
+
+# The Windows build with its tests under Wine, which cross-builds Qt from Debian's source once
+# and caches it (the MinGW Qt takes about 10 minutes on 12 cores). That Qt could pass CI's 90
+# minutes on two cores: the job runs when its Qt is already cached or the machine is big enough.
 #   cross_job SCRIPT JOB QT
 cross_job() {
     local script=$1 job=$2 qt=$3 cores
@@ -43,4 +45,3 @@ cross_job() {
     fi
 }
 cross_job scripts/windows.sh Windows "MinGW Qt"
-cross_job scripts/web.sh web "WebAssembly Qt"

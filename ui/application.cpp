@@ -84,7 +84,8 @@ void setUpApplication() {
 
     // Fusion paints a button in its palette colour, which the graphical buttons need.
     QApplication::setStyle(new GroupBoxStyle);
-    QApplication::setFont(QFont(installedFamily(QString::fromUtf8(Gothic)), 9));
+    QApplication::setFont(QFont(installedFamily(QString::fromUtf8(design::WindowFont.family)),
+                                design::WindowFont.points));
 
     // Before any widget is made: Qt's own reading of a line edit hangs the program when a
     // screen reader asks for a word, and Qt keeps the first reading it makes of a widget.

@@ -32,8 +32,7 @@ std::optional<QByteArray> cardFileBytes(QWidget* card, const QWidget* leftOut, C
 
 // Draws the card window, without the control leftOut, into the file of the target: the PNG at
 // 300 dpi, the PDF on a page of the card's size. An existing file is replaced only by a
-// complete new one; a failed save leaves it, and the folder, as they were. In the browser the
-// file is handed to the browser under the target's file name.
+// complete new one; a failed save leaves it, and the folder, as they were.
 Outcome saveCardFile(QWidget* card, const QWidget* leftOut, const CardFileTarget&);
 
 // The file that the save dialog offers first: a name made of the code name, in the user's
@@ -47,8 +46,7 @@ QString safeFileName(const QString& text);
 // added.
 CardFileTarget cardFileTarget(const QString& chosenPath, const QString& chosenFilter);
 
-// Asks in a file dialog where to save the card (in the browser, which of the two formats);
-// none when the user cancels.
+// Asks in a file dialog where to save the card; none when the user cancels.
 std::optional<CardFileTarget> askCardFileTarget(QWidget* parent, const QString& suggestedPath);
 
 } // namespace kokoro::ui

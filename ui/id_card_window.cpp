@@ -3,15 +3,13 @@
 
 #include "accessible_text.h"
 #include "buttons.h"
-#include "design_fonts.h"
 #include "file_system.h"
-#include "fonts.h"
 #include "guarded.h"
+#include "id_card_window_design.h"
 #include "labels.h"
 #include "message_boxes.h"
 #include "pictures.h"
 #include "pixel_art_box.h"
-#include "portrait_files.h"
 #include "printing.h"
 #include "text_conversion.h"
 #include "twips.h"
@@ -34,85 +32,29 @@ namespace kokoro::ui {
 
 namespace {
 
-constexpr FontStyle LineFont{Mincho, 9, false};
+using namespace design::id_card_window;
 
-// Each card line is its prefix followed directly by one text of the results; the prefix in
-// UTF-8, as the label's own texts are.
-struct CardLine {
-    LabelRow label;
-    const char* prefix;
-    std::u16string kokoro::Diagnosis::*text;
-};
-// From the back of the card to the front, so that later lines lie on top.
-constexpr CardLine CardLines[] = {
-    {{.name = "コードネーム",
-      .text = "CodeName：ダッシュ奈々篠イカール999999999",
-      .place = {0, 0, 5535, 255},
-      .font = {Mincho, 12, false},
-      .colour = qRgb(255, 192, 192)},
-     "CodeName：",
-     &kokoro::Diagnosis::codeName},
-    {{.name = "名前",
-      .text = "●Name：奈々篠権兵衛",
-      .place = {1440, 240, 4095, 255},
-      .font = LineFont,
-      .colour = qRgb(255, 224, 192)},
-     "●Name：",
-     &kokoro::Diagnosis::fullName},
-    {{.name = "ニックネーム",
-      .text = "●Nickname：デューク奈々篠",
-      .place = {1440, 480, 4095, 255},
-      .font = LineFont,
-      .colour = qRgb(255, 255, 192)},
-     "●Nickname：",
-     &kokoro::Diagnosis::nickname},
-    {{.name = "技能",
-      .text = "●Skill：怒りの権兵衛パンチ",
-      .place = {1440, 720, 4095, 255},
-      .font = LineFont,
-      .colour = qRgb(192, 255, 192)},
-     "●Skill：",
-     &kokoro::Diagnosis::specialMove},
-    {{.name = "名言",
-      .text = "●Wise saying：奈々篠の上にも三年",
-      .place = {1440, 960, 4095, 375},
-      .font = LineFont,
-      .colour = qRgb(192, 255, 255)},
-     "●Wise saying：",
-     &kokoro::Diagnosis::saying},
-};
-
-constexpr LabelRow GenderLabel{.name = "性別",
-                               .text = "MAN",
-                               .place = {1440, 1320, 1215, 375},
-                               .font = {Mincho, 14.25, true},
-                               .colour = qRgb(192, 192, 255)};
-
-constexpr ButtonRow PrintButton{.name = "印刷",
-                                .caption = "印刷(&P)",
-                                .place = {4320, 1320, 1095, 375},
-                                .background = qRgb(255, 255, 192)};
-
-// The gender's text, its portrait file and what a screen reader says the portrait shows.
-struct GenderRow {
-    const char16_t* text;
-    const char16_t* portrait;
-    const char16_t* portraitDescription;
-};
+// The text of the results that each card line shows after its prefix, in the order of the
+// design's lines.
+constexpr std::u16string kokoro::Diagnosis::*CardLineTexts[] = {
+    &kokoro::Diagnosis::codeName, &kokoro::Diagnosis::fullName, &kokoro::Diagnosis::nickname,
+    &kokoro::Diagnosis::specialMove, &kokoro::Diagnosis::saying};
+static_assert(std::size(CardLineTexts) == std::size(CardLines));
 
 // Male first, then Okama; every other value, none included, is a woman's card.
-GenderRow genderRow(std::optional<kokoro::Gender> gender) {
+const GenderRow& genderRow(std::optional<kokoro::Gender> gender) {
     if (gender == kokoro::Gender::Male) {
-        return {u"MAN", kokoro::assets::MalePortraitFile, u"男性の肖像"};
+        return Genders[0];
     }
     if (gender == kokoro::Gender::Okama) {
-        return {u"OKAMA", kokoro::assets::OkamaPortraitFile, u"おかまの肖像"};
+        return Genders[1];
     }
-    return {u"WOMAN", kokoro::assets::FemalePortraitFile, u"女性の肖像"};
+    return Genders[2];
 }
 
 const QString DefaultPortrait = QStringLiteral(":/portraits/default.xpm");
-const QString DefaultPortraitDescription = QStringLiteral("覆面の忍者の肖像");
+const QString DefaultPortraitDescription =
+    QString::fromUtf8(design::id_card_window::DefaultPortraitDescription);
 
 // A screen reader reads a card line as its prefix's word and the text after the prefix,
 // without the bullet and colon: "Nickname デューク奈々篠".
@@ -149,16 +91,16 @@ void reportPrintFailure(QWidget* card, const Outcome& outcome) {
 } // namespace
 
 IdCardWindow::IdCardWindow()
-    : TopLevelWindow("IDカード", QStringLiteral("IDカード"), 5505, 1830, qRgb(0, 0, 0),
-                     TitleButtons::CloseOnly),
+    : TopLevelWindow(Window.name, QString::fromUtf8(Window.caption), Window.width, Window.height,
+                     Window.background, TitleButtons::CloseOnly),
       makePrintJob_(defaultPrinterJob), saveDialog_(askCardFileTarget) {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowIcon(pixelArtIcon(
         {QStringLiteral(":/icons/id-card-32.xpm"), QStringLiteral(":/icons/id-card-16.xpm")}));
 
     face_ = new PixelArtBox(this);
-    face_->setObjectName(QStringLiteral("顔"));
-    face_->setAccessibleName(QStringLiteral("肖像"));
+    face_->setObjectName(QString::fromUtf8(FaceName));
+    face_->setAccessibleName(QString::fromUtf8(FaceSpokenName));
     face_->setAccessibleDescription(DefaultPortraitDescription);
     // A sunken two-pixel edge: the design's box is its picture plus this border.
     face_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
@@ -167,7 +109,7 @@ IdCardWindow::IdCardWindow()
     edge.setColor(QPalette::Light, QColor(255, 255, 255));
     edge.setColor(QPalette::Dark, QColor(128, 128, 128));
     face_->setPalette(edge);
-    face_->setGeometry(twipsRect({120, 240, 1275, 1515}));
+    face_->setGeometry(twipsRect(FacePlace));
     loadPicture(face_, DefaultPortrait);
 
     for (std::size_t line = 0; line < std::size(CardLines); ++line) {
@@ -182,29 +124,30 @@ IdCardWindow::IdCardWindow()
 }
 
 QString IdCardWindow::portraitPath(std::optional<kokoro::Gender> gender) {
-    return QDir::toNativeSeparators(
-        QDir(kokoro::platform::executableFolder()).filePath(toQString(genderRow(gender).portrait)));
+    return QDir::toNativeSeparators(QDir(kokoro::platform::executableFolder())
+                                        .filePath(QString::fromUtf8(genderRow(gender).portrait)));
 }
 
 QByteArray IdCardWindow::nativePortraitPath(std::optional<kokoro::Gender> gender) {
     return kokoro::platform::nativeExecutableFolder() + '/' +
-           kokoro::platform::nativeFileName(toQString(genderRow(gender).portrait));
+           kokoro::platform::nativeFileName(QString::fromUtf8(genderRow(gender).portrait));
 }
 
 void IdCardWindow::fill(const kokoro::Diagnosis& shown, std::optional<kokoro::Gender> gender) {
     for (std::size_t line = 0; line < std::size(CardLines); ++line) {
         const CardLine& row = CardLines[line];
-        setLabelText(lines_[line], QString::fromUtf8(row.prefix) + toQString(shown.*row.text));
+        setLabelText(lines_[line],
+                     QString::fromUtf8(row.prefix) + toQString(shown.*CardLineTexts[line]));
         nameCardLine(lines_[line], row);
     }
     codeName_ = toQString(shown.codeName);
-    const GenderRow row = genderRow(gender);
-    setLabelText(gender_, toQString(row.text));
+    const GenderRow& row = genderRow(gender);
+    setLabelText(gender_, QString::fromUtf8(row.text));
     nameGender(gender_);
 
     // The file is read at every issue: the user may have put another picture in its place.
     if (loadPictureFile(face_, nativePortraitPath(gender))) {
-        face_->setAccessibleDescription(toQString(row.portraitDescription));
+        face_->setAccessibleDescription(QString::fromUtf8(row.portraitDescription));
     } else {
         qWarning("kokoromitoosu: cannot read the portrait %s; the card shows the default picture",
                  qUtf8Printable(portraitPath(gender)));
@@ -218,8 +161,8 @@ void IdCardWindow::setPrintJobMaker(kokoro::platform::PrintJobMaker makeJob) {
 }
 
 void IdCardWindow::printCard() {
-    if (!askOkCancel(this, QStringLiteral("IDカード発行"),
-                     QStringLiteral("ＩＤカードを印刷します。"))) {
+    if (!askOkCancel(this, QString::fromUtf8(PrintQuestionTitle),
+                     QString::fromUtf8(PrintQuestion))) {
         return;
     }
     print_->hide();

@@ -5,9 +5,9 @@
 #include "application.h"
 #include "buttons.h"
 #include "colours.h"
-#include "design_fonts.h"
 #include "fonts.h"
 #include "guarded.h"
+#include "input_window_design.h"
 #include "labels.h"
 #include "name_box.h"
 #include "option_button.h"
@@ -31,125 +31,19 @@ namespace kokoro::ui {
 
 namespace {
 
-constexpr QRgb Cream = qRgb(255, 255, 192);
-constexpr FontStyle DefaultFont{};
-constexpr FontStyle GothicRegular{Gothic, 12, false};
-constexpr FontStyle MinchoTitle{Mincho, 36, true};
+using namespace design::input_window;
 
-constexpr const char* Caption = "ココロミトオス( ^ _ ^ ) ( ` _ ' ) ( ; _ ; ) ★彡";
-
-// The title and its shadow, and the line under them.
-constexpr LabelRow TitleShadow{.name = "タイトル影",
-                               .text = "ココロミトオス",
-                               .place = {120, 120, 4215, 735},
-                               .font = MinchoTitle,
-                               .colour = qRgb(128, 128, 128),
-                               .alignment = Qt::AlignHCenter};
-constexpr LabelRow Title{.name = "タイトル",
-                         .text = "ココロミトオス",
-                         .place = {50, 50, 4215, 735},
-                         .font = MinchoTitle,
-                         .colour = qRgb(0, 0, 0),
-                         .alignment = Qt::AlignHCenter};
-constexpr LabelRow Explanation{.name = "説明文",
-                               .text = "あなたの性質、お教えします！質問に答えてネ！",
-                               .place = {0, 840, 5535, 255},
-                               .font = GothicRegular,
-                               .alignment = Qt::AlignHCenter};
-
-constexpr ButtonRow DiagnoseButton{.name = "診断",
-                                   .caption = "診断",
-                                   .place = {4560, 1320, 735, 1335},
-                                   .font = {Mincho, 18, true},
-                                   .background = qRgb(255, 192, 192)};
-constexpr ButtonRow QuitButton{.name = "終了",
-                               .caption = "終了",
-                               .place = {4560, 2640, 735, 1335},
-                               .font = {Mincho, 18, true},
-                               .background = qRgb(192, 192, 255)};
-
-// A name box, the label whose caption a screen reader reads as the box's name, and the name
-// of the profile that the box holds.
-struct NameBoxRow {
-    LabelRow caption;
-    const char* name;
-    const char* text;
-    TwipsRect place;
-    std::u16string kokoro::Profile::*profileName;
-};
-constexpr NameBoxRow NameBoxes[] = {
-    {{.name = "Label1",
-      .text = "あなたの姓：",
-      .place = {120, 1320, 1335, 255},
-      .font = GothicRegular},
-     "姓",
-     "奈々篠",
-     {1440, 1320, 1575, 360},
-     &kokoro::Profile::surname},
-    {{.name = "Label2",
-      .text = "あなたの名：",
-      .place = {120, 1800, 1335, 255},
-      .font = GothicRegular},
-     "名",
-     "権兵衛",
-     {1440, 1800, 1575, 360},
-     &kokoro::Profile::givenName},
-};
-
-// An option group: its frame, and its options at 240 twips apart inside it, whose indexes are
-// the values of the group's choice.
-struct OptionGroupRow {
-    const char* frameName;
-    const char* frameCaption;
-    TwipsRect place;
-    const char* optionName;
-    int optionHeight;
-    FontStyle optionFont;
-    struct Option {
-        const char* caption;
-        int width;
-    };
-    Option options[5];
-    int optionCount;
-};
-
-constexpr OptionGroupRow GenderGroup{
-    .frameName = "Frame1",
-    .frameCaption = "性別",
-    .place = {3120, 1200, 1335, 1095},
-    .optionName = "性別",
-    .optionHeight = 300,
-    .optionFont = {Gothic, 12, true},
-    .options = {{"おとこ", 1095}, {"おかま", 1095}, {"おんな", 1095}},
-    .optionCount = 3};
-constexpr OptionGroupRow LeaningGroup{.frameName = "Frame2",
-                                      .frameCaption = "何系？",
-                                      .place = {120, 2400, 2895, 1575},
-                                      .optionName = "何系",
-                                      .optionHeight = 255,
-                                      .optionFont = DefaultFont,
-                                      .options = {{"どちらかといえば運動系", 2175},
-                                                  {"どちらかといえば知識系", 2175},
-                                                  {"どちらかといえば御笑い系", 2295},
-                                                  {"どちらかといえば金持ち系", 2295},
-                                                  {"どちらかといえばジャニーズ系", 2655}},
-                                      .optionCount = 5};
-constexpr OptionGroupRow TemperamentGroup{
-    .frameName = "Frame3",
-    .frameCaption = "性格",
-    .place = {3120, 2400, 1335, 1575},
-    .optionName = "性格",
-    .optionHeight = 255,
-    .optionFont = DefaultFont,
-    .options = {{"怒りんぼ", 975}, {"楽観的", 975}, {"悲観的", 975}, {"敏感", 975}, {"鈍感", 975}},
-    .optionCount = 5};
+// The profile's name that each name box holds, in the order of the design's name boxes.
+constexpr std::u16string kokoro::Profile::*ProfileNames[] = {&kokoro::Profile::surname,
+                                                             &kokoro::Profile::givenName};
+static_assert(std::size(ProfileNames) == std::size(NameBoxes));
 
 QLineEdit* addNameBox(QWidget* parent, const NameBoxRow& row, const QLabel* caption) {
     auto* box = new NameBox(QString::fromUtf8(row.text), parent);
     box->setObjectName(QString::fromUtf8(row.name));
     box->setAccessibleName(spokenCaption(caption->text()));
     box->setGeometry(twipsRect(row.place));
-    box->setFont(makeFont(GothicRegular));
+    box->setFont(makeFont(row.font));
     // Names have no length limit; Qt's default would cut them at 32767 characters.
     box->setMaxLength(std::numeric_limits<int>::max());
     return box;
@@ -191,7 +85,7 @@ QButtonGroup* addOptionGroup(QWidget* parent, const OptionGroupRow& row) {
         button->setObjectName(QString::fromUtf8(row.optionName));
         // Read with its group, since "おかま" or "敏感" alone does not say what was asked.
         button->setAccessibleName(spokenText(frameCaption, button->text()));
-        button->setGeometry(twipsRect({120, 240 + 240 * index, option.width, row.optionHeight}));
+        button->setGeometry(twipsRect(optionPlace(row, index)));
         button->setFont(makeFont(row.optionFont));
         fitCaption(button);
         setBackground(button, Cream);
@@ -212,8 +106,8 @@ template <typename Choice> std::optional<Choice> selectedOf(const QButtonGroup* 
 } // namespace
 
 InputWindow::InputWindow(kokoro::RandomSource& source)
-    : TopLevelWindow("frmMain", QString::fromUtf8(Caption), 5385, 4065, Cream,
-                     TitleButtons::MinimizeAndClose),
+    : TopLevelWindow(Window.name, QString::fromUtf8(Window.caption), Window.width, Window.height,
+                     Window.background, TitleButtons::MinimizeAndClose),
       source_(source) {
     setWindowIcon(programIcon());
 
@@ -294,7 +188,7 @@ void InputWindow::closeEvent(QCloseEvent* event) {
 kokoro::Profile InputWindow::readProfile() const {
     kokoro::Profile profile;
     for (std::size_t row = 0; row < std::size(NameBoxes); ++row) {
-        profile.*NameBoxes[row].profileName = nameBoxes_[row]->text().toStdU16String();
+        profile.*ProfileNames[row] = nameBoxes_[row]->text().toStdU16String();
     }
     profile.gender = selectedOf<kokoro::Gender>(genders_);
     profile.leaning = selectedOf<kokoro::Leaning>(leanings_);

@@ -4,6 +4,7 @@
 #include "application.h"
 #include "child_lookup.h"
 #include "diagnosis.h"
+#include "portrait_files.h"
 #include "scripted_source.h"
 #include "text_conversion.h"
 #include "twips.h"
@@ -31,7 +32,9 @@ inline QString besideProgram(const QString& file) {
 }
 
 // The card's portrait files for おとこ, おかま and おんな.
-inline constexpr const char* PortraitFiles[] = {"男.bmp", "おかま.bmp", "女.bmp"};
+inline constexpr const char* PortraitFiles[] = {kokoro::design::MalePortraitFile,
+                                                kokoro::design::OkamaPortraitFile,
+                                                kokoro::design::FemalePortraitFile};
 
 // Writes the three portraits beside the test program, each a plain picture of its colour, so
 // that a test sees which one the card shows; false when one cannot be written.

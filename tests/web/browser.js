@@ -13,9 +13,6 @@ async function launchChromium() {
         '--headless', '--disable-gpu', '--disable-quic', '--no-first-run',
         '--disable-background-networking', '--disable-component-update', '--disable-sync',
         '--disable-default-apps', '--disable-extensions', '--no-default-browser-check',
-        // Qt draws its windows through WebGL, which a machine without a GPU gets from
-        // Chromium's software renderer.
-        '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
         `--user-data-dir=${profile}`,
     ];
     // Chromium's sandbox refuses to start as root; as any other user it stays on.
@@ -23,7 +20,7 @@ async function launchChromium() {
         args.push('--no-sandbox');
     }
     const browser = await puppeteer.launch({ executablePath, headless: true, args,
-                                             defaultViewport: { width: 1024, height: 700 } });
+                                             defaultViewport: { width: 1400, height: 900 } });
     const close = async () => {
         await browser.close();
         fs.rmSync(profile, { recursive: true, force: true });
@@ -31,15 +28,20 @@ async function launchChromium() {
     return { browser, close };
 }
 
-// Opens the page and waits until the program shows its input window; the milliseconds from
-// navigation to that moment.
-async function openProgram(browser, url) {
+// Opens the page and waits until it shows its input window with the engine loaded; the
+// milliseconds from navigation to that moment.
+async function openProgram(browser, url, prepare) {
     const page = await browser.newPage();
+    if (prepare) {
+        await prepare(page);
+    }
     const started = Date.now();
     await page.goto(url);
     await page.waitForFunction(async () => {
-        const shown = window.kokoroPage && await window.kokoroPage.shownWindows();
-        return shown && shown.windows.some((window) => window.name === 'frmMain');
+        if (!window.kokoroPage || !await window.kokoroPage.ready) {
+            return false;
+        }
+        return window.kokoroPage.shownWindows().some((window) => window.name === 'frmMain');
     }, { timeout: 60000, polling: 20 });
     return { page, shownAfter: Date.now() - started };
 }

@@ -1,68 +1,32 @@
-// The browser program end to end in Debian's headless Chromium, driven over the DevTools
-// protocol: the page, the input method's text, the three windows, copying, printing, the end.
+// The web page end to end in Debian's headless Chromium, driven over the DevTools protocol:
+// the windows' boxes against the desktop's, typing through input methods on three kinds of
+// browser, the results, the card's copy, save and print, the end, phones' screens, the
+// accessibility tree and axe-core's checks.
 'use strict';
 const assert = require('node:assert/strict');
 const { execFileSync } = require('node:child_process');
 const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
-const { after, before, test } = require('node:test');
+const { after, before, describe, test } = require('node:test');
 
 const { launchChromium, openProgram } = require('./browser');
 const { serveFolder } = require('./static-server');
 
 const site = path.resolve(process.env.KOKORO_WEB_SITE || '../../build-web/kokoromitoosu-1.00-web');
+// The desktop windows' boxes at 96 dots an inch (window_boxes.cpp).
+const desktopBoxes = process.env.KOKORO_DESKTOP_BOXES;
 
 let server;
 let chromium;
-let page;
-let devtools;
-const downloads = fs.mkdtempSync(path.join(os.tmpdir(), 'kokoro-downloads-'));
-// The desktop program's pictures of the windows (tests/web/window_pictures.cpp), and the
-// page's of the same windows, taken as each one first shows.
-const desktopPictures = process.env.KOKORO_DESKTOP_PICTURES;
-const browserPictures = {};
-
-const shown = () => page.evaluate(() => window.kokoroPage.shownWindows());
-const windowNamed = async (name) => {
-    const state = await shown();
-    return state && state.windows.find((window) => window.name === name);
-};
-const waitForWindow = (name, present = true) => page.waitForFunction(async (wanted, present) => {
-    const state = await window.kokoroPage.shownWindows();
-    return state && state.windows.some((window) => window.name === wanted) === present;
-}, { timeout: 20000, polling: 20 }, name, present);
-const size = (window) => [window.client.width, window.client.height];
-const settle = () => page.evaluate(() => new Promise((done) =>
-    requestAnimationFrame(() => requestAnimationFrame(done))));
-// A click in the middle of a window's client area, as the user would to bring it forward.
-const clickInto = async (window, dx = 0.5, dy = 0.9) => {
-    const canvas = await page.$('#screen');
-    const box = await canvas.boundingBox();
-    await page.mouse.click(box.x + window.client.x + window.client.width * dx,
-                           box.y + window.client.y + window.client.height * dy);
-    await settle();
-};
-const screenshotOf = async (window) => {
-    const canvas = await page.$('#screen');
-    const box = await canvas.boundingBox();
-    return page.screenshot({ clip: { x: box.x + window.client.x, y: box.y + window.client.y,
-                                     width: window.client.width, height: window.client.height } });
-};
-
 before(async () => {
     assert.ok(fs.existsSync(path.join(site, 'index.html')), `no page in ${site}`);
     server = await serveFolder(site);
     chromium = await launchChromium();
-    ({ page } = await openProgram(chromium.browser, server.url));
-    devtools = await page.createCDPSession();
-    await devtools.send('Browser.setDownloadBehavior',
-                        { behavior: 'allow', downloadPath: downloads, eventsEnabled: true });
     const context = chromium.browser.defaultBrowserContext();
     await context.overridePermissions(server.url, ['clipboard-read', 'clipboard-write',
                                                    'clipboard-sanitized-write']);
 });
-
 after(async () => {
     if (chromium) {
         await chromium.close();
@@ -70,221 +34,560 @@ after(async () => {
     if (server) {
         await server.close();
     }
-    fs.rmSync(downloads, { recursive: true, force: true });
 });
 
-test('the page is titled, and the input window is 359×271 with the focus in 姓', async () => {
-    assert.equal(await page.title(), 'ココロミトオス');
-    assert.equal(await page.$eval('#loading', (element) => element.hidden), true);
-    const input = await windowNamed('frmMain');
-    assert.deepEqual(size(input), [359, 271]);
-    assert.equal((await shown()).focus, '姓');
-    browserPictures.input = await screenshotOf(input);
-});
+const control = (name, index) => index === undefined ? `[data-name="${name}"]`
+    : `[data-name="${name}"][data-index="${index}"]`;
+const inWindow = (window, name, index) => `#${window} ${control(name, index)}`;
+const shown = (page) => page.evaluate(() => window.kokoroPage.shownWindows());
+const waitForWindow = (page, name, present = true) => page.waitForFunction((wanted, present) =>
+    window.kokoroPage.shownWindows().some((one) => one.name === wanted) === present,
+{ timeout: 10000, polling: 20 }, name, present);
+const focusedName = (page) => page.evaluate(() => document.activeElement &&
+    (document.activeElement.dataset.name || document.activeElement.name ||
+     document.activeElement.getAttribute('role') || document.activeElement.id));
+const valueOf = (page, name) => page.$eval(inWindow('frmMain', name), (box) => box.value);
+const texts = (page, window, names) => page.evaluate((window, names) => names.map((name) =>
+    document.querySelector(`#${window} [data-name="${name}"]`).textContent), window, names);
+const ResultNames = ['本名', 'あだ名', '必殺技', 'コードネーム', '名言'];
+const CardNames = ['コードネーム', '名前', 'ニックネーム', '技能', '名言'];
 
-test('text an input method commits lands in 姓, and the preedit does not diagnose on Enter',
-     async () => {
-    await page.keyboard.down('Control');
-    await page.keyboard.press('KeyA');
-    await page.keyboard.up('Control');
-    await devtools.send('Input.insertText', { text: '山田' });
-    await settle();
-    let state = await shown();
-    assert.equal(state.focus, '姓');
-    assert.equal(state.focusText, '山田');
+// Empties a name box as a user would: the focus in it, everything selected, deleted.
+async function emptyBox(page, devtools, name) {
+    await page.focus(inWindow('frmMain', name));
+    await page.$eval(inWindow('frmMain', name), (box) => box.select());
+    await devtools.send('Input.dispatchKeyEvent', { type: 'rawKeyDown', key: 'Backspace',
+                                                    code: 'Backspace', windowsVirtualKeyCode: 8 });
+    await devtools.send('Input.dispatchKeyEvent', { type: 'keyUp', key: 'Backspace',
+                                                    code: 'Backspace', windowsVirtualKeyCode: 8 });
+}
 
-    await page.keyboard.press('Tab');
-    await settle();
-    assert.equal((await shown()).focus, '名');
-    await devtools.send('Input.imeSetComposition',
-                        { text: 'はなこ', selectionStart: 3, selectionEnd: 3 });
-    await settle();
-    await page.keyboard.press('Enter');
-    await settle();
-    await new Promise((done) => setTimeout(done, 300));
-    assert.equal(await windowNamed('frm診断結果'), undefined,
-                 'Enter during a conversion diagnosed');
-    await devtools.send('Input.insertText', { text: '花子' });
-    await settle();
-    state = await shown();
-    assert.equal(state.focus, '名');
-    assert.equal(state.focusText, '花子');
-});
-
-test('Enter diagnoses into a 481×195 result window, and Ctrl+C copies its five lines',
-     async () => {
-    await page.keyboard.press('Enter');
-    await waitForWindow('frm診断結果');
-    const result = await windowNamed('frm診断結果');
-    assert.deepEqual(size(result), [481, 195]);
-    await settle();
-    browserPictures.result = await screenshotOf(result);
-
-    await clickInto(result, 0.5, 0.05);
-    await page.keyboard.down('Control');
-    await page.keyboard.press('KeyC');
-    await page.keyboard.up('Control');
-    await settle();
-    const copied = await page.evaluate(() => navigator.clipboard.readText());
-    const lines = copied.replace(/\r?\n$/, '').split(/\r?\n/);
-    assert.equal(lines.length, 5, copied);
-    assert.match(lines[0], /山田 花子/);
-});
-
-test('Tab and Space issue a 367×122 card with the portrait of the gender', async () => {
-    await page.keyboard.press('Tab');
-    await page.keyboard.press('Space');
-    await waitForWindow('IDカード');
-    const card = await windowNamed('IDカード');
-    assert.deepEqual(size(card), [367, 122]);
-    await settle();
-    browserPictures.card = await screenshotOf(card);
-    // The README's picture of the three windows in the page.
-    if (process.env.KOKORO_WEB_SCREENSHOT) {
-        await (await page.$('#screen')).screenshot({ path: process.env.KOKORO_WEB_SCREENSHOT });
+// An input method's composition, shown and then committed, with the key event of type 229
+// that a phone's keyboard sends before it.
+async function compose(devtools, reading, committed) {
+    await devtools.send('Input.dispatchKeyEvent', { type: 'rawKeyDown', key: 'Process',
+                                                    code: '', windowsVirtualKeyCode: 229 });
+    for (let length = 1; length <= reading.length; length++) {
+        const part = reading.slice(0, length);
+        await devtools.send('Input.imeSetComposition', { text: part, selectionStart: part.length,
+                                                         selectionEnd: part.length });
     }
+    await devtools.send('Input.dispatchKeyEvent', { type: 'keyUp', key: 'Process', code: '',
+                                                    windowsVirtualKeyCode: 229 });
+    await devtools.send('Input.insertText', { text: committed });
+}
 
-    // The portrait's picture box lies 8 by 16 pixels into the card, inside a 2-pixel edge.
-    const portrait = await pixelsOf('男.bmp');
-    const shot = await pixelsOf(await screenshotOf({ client: {
-        x: card.client.x + 10, y: card.client.y + 18,
-        width: portrait.width, height: portrait.height } }));
-    let differing = 0;
-    for (let i = 0; i < portrait.data.length; i += 4) {
-        if ([0, 1, 2].some((c) => Math.abs(portrait.data[i + c] - shot.data[i + c]) > 8)) {
-            ++differing;
+const pressEnterComposing = (devtools) =>
+    devtools.send('Input.dispatchKeyEvent', { type: 'rawKeyDown', key: 'Enter', code: 'Enter',
+                                              windowsVirtualKeyCode: 229 });
+
+async function downloadsInto(page) {
+    const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'kokoro-downloads-'));
+    const devtools = await page.createCDPSession();
+    await devtools.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: folder,
+                                                         eventsEnabled: true });
+    return folder;
+}
+async function arrived(folder, extension) {
+    for (let wait = 0; wait < 100; wait++) {
+        const files = fs.readdirSync(folder).filter((file) => file.endsWith(extension));
+        if (files.length) {
+            return path.join(folder, files[0]);
+        }
+        await new Promise((done) => setTimeout(done, 100));
+    }
+    assert.fail(`no ${extension} file arrived in ${folder}`);
+}
+
+// The size of a PDF's first page in points and its number of pages, as poppler reads them.
+function pdfPages(file) {
+    const info = execFileSync('pdfinfo', [file]).toString();
+    const [, width, height] = info.match(/Page size:\s+([\d.]+) x ([\d.]+) pts/);
+    return { pages: Number(info.match(/Pages:\s+(\d+)/)[1]), width: Number(width),
+             height: Number(height) };
+}
+
+const MillimetresPerPoint = 25.4 / 72;
+
+describe('the whole path on a laptop', () => {
+    let page;
+    let devtools;
+    let downloads;
+    before(async () => {
+        ({ page } = await openProgram(chromium.browser, server.url));
+        devtools = await page.createCDPSession();
+        downloads = await downloadsInto(page);
+    });
+    after(async () => {
+        await page.close();
+        fs.rmSync(downloads, { recursive: true, force: true });
+    });
+
+    test('the page opens with the input window: Japanese, zoomable, the focus in 姓', async () => {
+        assert.equal(await page.title(), 'ココロミトオス');
+        assert.equal(await page.$eval('html', (html) => html.lang), 'ja');
+        const viewport = await page.$eval('meta[name="viewport"]', (meta) => meta.content);
+        assert.match(viewport, /width=device-width/);
+        assert.doesNotMatch(viewport, /user-scalable\s*=\s*(no|0)|maximum-scale/);
+        assert.deepEqual((await shown(page)).map((one) => one.name), ['frmMain']);
+        assert.equal(await focusedName(page), '姓');
+        assert.equal(await valueOf(page, '姓'), '奈々篠');
+        assert.equal(await valueOf(page, '名'), '権兵衛');
+        const checked = await page.$$eval('#frmMain input[type="radio"]:checked',
+                                          (radios) => radios.map((radio) => radio.name + radio.value));
+        assert.deepEqual(checked, ['frmMain-性別0', 'frmMain-何系0', 'frmMain-性格0']);
+        assert.equal(await page.$eval('#no-wasm', (line) => line.hidden), true);
+        assert.match(await page.$eval('noscript', (line) => line.textContent), /JavaScript/);
+    });
+
+    test('names by insertText and by a composition; Enter and Esc while composing do nothing',
+         async () => {
+             await emptyBox(page, devtools, '姓');
+             await devtools.send('Input.insertText', { text: '𠮷田' });
+             await emptyBox(page, devtools, '名');
+             await compose(devtools, 'はなこ', '花子');
+             assert.equal(await valueOf(page, '名'), '花子');
+             await devtools.send('Input.imeSetComposition', { text: 'は', selectionStart: 1,
+                                                              selectionEnd: 1 });
+             await pressEnterComposing(devtools);
+             await devtools.send('Input.dispatchKeyEvent', { type: 'rawKeyDown', key: 'Escape',
+                                                             code: 'Escape', windowsVirtualKeyCode: 229 });
+             await devtools.send('Input.insertText', { text: '' });
+             await new Promise((done) => setTimeout(done, 200));
+             assert.deepEqual((await shown(page)).map((one) => one.name), ['frmMain']);
+             assert.equal(await valueOf(page, '名'), '花子');
+         });
+
+    test('Enter diagnoses: the results open with the five texts, the focus on これで終わり',
+         async () => {
+             await page.click(inWindow('frmMain', '何系', 2));
+             await page.focus(inWindow('frmMain', '名'));
+             await page.keyboard.press('Enter');
+             await waitForWindow(page, 'frm診断結果');
+             const [fullName, ...others] = await texts(page, 'frm診断結果', ResultNames);
+             assert.equal(fullName, '𠮷田 花子');
+             others.forEach((text) => assert.notEqual(text, ''));
+             assert.equal(await focusedName(page), 'End');
+             assert.match(await page.$eval('#announce', (line) => line.textContent),
+                          /診断結果.*𠮷田 花子/);
+         });
+
+    test('Ctrl+C on the results copies their lines', async () => {
+        await page.focus(inWindow('frm診断結果', 'End'));
+        await page.keyboard.down('Control');
+        await page.keyboard.press('KeyC');
+        await page.keyboard.up('Control');
+        const copied = await page.evaluate(() => navigator.clipboard.readText());
+        const lines = copied.split('\n');
+        assert.equal(lines.length, 5);
+        assert.equal(lines[0], 'あなたの本名：𠮷田 花子');
+    });
+
+    test('the card takes the results and the gender chosen now, with its portrait', async () => {
+        await page.click(inWindow('frmMain', '性別', 1));
+        await page.click(inWindow('frm診断結果', 'カード発行'));
+        await waitForWindow(page, 'IDカード');
+        const results = await texts(page, 'frm診断結果', ResultNames);
+        const lines = await texts(page, 'IDカード', CardNames);
+        assert.deepEqual(lines, [`CodeName：${results[3]}`, `●Name：${results[0]}`,
+                                 `●Nickname：${results[1]}`, `●Skill：${results[2]}`,
+                                 `●Wise saying：${results[4]}`]);
+        assert.equal((await texts(page, 'IDカード', ['性別']))[0], 'OKAMA');
+        const portrait = await page.$eval('#IDカード [data-name="顔"] img', (image) =>
+            ({ alt: image.alt, width: image.naturalWidth, src: image.getAttribute('src') }));
+        assert.deepEqual(portrait, { alt: 'おかまの肖像', width: 81, src: 'portraits/okama.png' });
+        assert.equal(await focusedName(page), '印刷');
+    });
+
+    test('Ctrl+C on the card puts its PNG on the clipboard', async () => {
+        await page.keyboard.down('Control');
+        await page.keyboard.press('KeyC');
+        await page.keyboard.up('Control');
+        const types = await page.waitForFunction(async () => {
+            const items = await navigator.clipboard.read();
+            return items.length && items[0].types.includes('image/png') && items[0].types;
+        }, { timeout: 5000 });
+        assert.ok((await types.jsonValue()).includes('image/png'));
+    });
+
+    test('画像として保存… saves the card as a PNG of 300 dots an inch', async () => {
+        await page.click(inWindow('IDカード', '名前'), { button: 'right' });
+        await page.waitForSelector('#カードメニュー');
+        const items = await page.$$eval('#カードメニュー [role="menuitem"]',
+                                        (all) => all.map((item) => item.textContent));
+        assert.equal(items[0], '画像として保存…');
+        assert.equal(await focusedName(page), 'menuitem');
+        await page.click('#カードメニュー [role="menuitem"]:nth-child(1)');
+        const file = await arrived(downloads, '.png');
+        const png = fs.readFileSync(file);
+        assert.equal(png.readUInt32BE(16), 1147);
+        assert.equal(png.readUInt32BE(20), 381);
+        const phys = png.indexOf('pHYs');
+        assert.ok(phys > 0, 'the PNG says its resolution');
+        assert.equal(png.readUInt32BE(phys + 4), 11811);
+        assert.match(path.basename(file), /^IDカード_.*\.png$/);
+    });
+
+    test('a PDF is one page of the card\'s size', async () => {
+        await page.click(inWindow('IDカード', '名前'), { button: 'right' });
+        await page.waitForSelector('#カードメニュー');
+        await page.click('#カードメニュー [role="menuitem"]:nth-child(2)');
+        const file = await arrived(downloads, '.pdf');
+        const pdf = pdfPages(file);
+        assert.equal(pdf.pages, 1);
+        assert.ok(Math.abs(pdf.width * MillimetresPerPoint - 97.1) < 0.1, `${pdf.width} pt wide`);
+        assert.ok(Math.abs(pdf.height * MillimetresPerPoint - 32.3) < 0.1, `${pdf.height} pt high`);
+    });
+
+    test('印刷 asks first; Cancel prints nothing, OK prints the black card at 97.1 × 32.3 mm',
+         async () => {
+             await page.click(inWindow('IDカード', '印刷'));
+             await page.waitForSelector('dialog.question[open]');
+             assert.equal(await page.$eval('dialog.question p', (text) => text.textContent),
+                          'ＩＤカードを印刷します。');
+             await page.keyboard.press('Escape');
+             await page.waitForFunction(() => !document.querySelector('dialog.question'));
+             assert.equal(await page.$eval('#print-card', (image) => image.getAttribute('src')),
+                          null);
+             await page.evaluate(() => { window.print = () => { window.printed = true; }; });
+             await page.click(inWindow('IDカード', '印刷'));
+             await page.waitForSelector('dialog.question[open]');
+             await page.keyboard.press('Enter');
+             await page.waitForFunction(() => window.printed === true);
+             const file = path.join(downloads, 'printed.pdf');
+             fs.writeFileSync(file, await page.pdf({ preferCSSPageSize: true, printBackground: true }));
+             const pdf = pdfPages(file);
+             assert.equal(pdf.pages, 1);
+             // The black of the card, measured on the page drawn at 300 dots an inch.
+             const picture = path.join(downloads, 'printed');
+             execFileSync('pdftoppm', ['-r', '300', '-gray', '-singlefile', file, picture]);
+             const { width, height, black } = blackExtent(fs.readFileSync(`${picture}.pgm`));
+             assert.ok(Math.abs(width / 300 * 25.4 - 97.1) < 0.3, `${width} dots wide of ${black}`);
+             assert.ok(Math.abs(height / 300 * 25.4 - 32.3) < 0.3, `${height} dots high`);
+         });
+
+    test('これで終わり ends: a short line, and a way to start again', async () => {
+        await page.click(inWindow('frm診断結果', 'End'));
+        assert.deepEqual(await shown(page), []);
+        assert.equal(await page.$eval('#ended', (line) => line.hidden), false);
+        assert.equal(await focusedName(page), 'again');
+        await page.click('#again');
+        assert.deepEqual((await shown(page)).map((one) => one.name), ['frmMain']);
+        await page.keyboard.press('Escape');
+        assert.deepEqual(await shown(page), []);
+    });
+});
+
+// The bounding box of the black in a binary PGM picture (P5).
+function blackExtent(pgm) {
+    const header = pgm.toString('latin1', 0, 64).match(/^P5\s+(\d+)\s+(\d+)\s+(\d+)\s/);
+    const [all, width, height] = header.map(Number);
+    const start = header[0].length;
+    let left = width, right = -1, top = height, bottom = -1, black = 0;
+    for (let y = 0; y < height; y++) {
+        for (let x = 0; x < width; x++) {
+            if (pgm[start + y * width + x] < 16) {
+                black++;
+                left = Math.min(left, x);
+                right = Math.max(right, x);
+                top = Math.min(top, y);
+                bottom = Math.max(bottom, y);
+            }
         }
     }
-    assert.ok(differing < portrait.data.length / 4 * 0.01,
-              `${differing} pixels of the portrait differ from 男.bmp`);
-});
+    void all;
+    return { width: right - left + 1, height: bottom - top + 1, black };
+}
 
-test('印刷 and OK hand the browser a one-page PDF of the black card at its true size',
-     async () => {
-    const before = new Set(fs.readdirSync(downloads));
-    // While the question waits for its answer the program answers the page no questions.
-    await page.keyboard.press('Space');
-    await new Promise((done) => setTimeout(done, 1000));
-    await settle();
-    await page.keyboard.press('Enter');
-    let pdf;
-    for (let tries = 0; tries < 200 && !pdf; ++tries) {
-        await new Promise((done) => setTimeout(done, 50));
-        pdf = fs.readdirSync(downloads).find((name) => !before.has(name) &&
-                                                      name.endsWith('.pdf'));
-    }
-    assert.ok(pdf, 'no PDF was handed to the browser');
-    const file = path.join(downloads, pdf);
-    const info = execFileSync('pdfinfo', [file], { encoding: 'utf8' });
-    assert.match(info, /^Pages:\s+1$/m);
-    const [, width, height] = info.match(/^Page size:\s+([\d.]+) x ([\d.]+) pts/m);
-    // 97.1 × 32.3 mm, to the whole point the page is measured in.
-    assert.ok(Math.abs(width * 25.4 / 72 - 97.1) < 0.4, `page ${width} pt wide`);
-    assert.ok(Math.abs(height * 25.4 / 72 - 32.3) < 0.4, `page ${height} pt high`);
-    const gray = execFileSync('pdftoppm', ['-r', '30', '-gray', file], { encoding: 'latin1' });
-    const pixels = Buffer.from(gray.slice(gray.indexOf('255\n') + 4), 'latin1');
-    const dark = pixels.filter((value) => value < 64).length;
-    assert.ok(dark > pixels.length * 0.6, 'the printed card is not black');
-});
-
-test('画像として保存… on the card hands the browser its PNG', async () => {
-    const before = new Set(fs.readdirSync(downloads));
-    const card = await windowNamed('IDカード');
-    const canvas = await (await page.$('#screen')).boundingBox();
-    // While the menu and the question wait the program answers the page no questions.
-    await page.mouse.click(canvas.x + card.client.x + card.client.width / 2,
-                           canvas.y + card.client.y + card.client.height / 2, { button: 'right' });
-    await new Promise((done) => setTimeout(done, 1000));
-    await page.keyboard.press('ArrowDown');
-    await page.keyboard.press('Enter');
-    await new Promise((done) => setTimeout(done, 1000));
-    await page.keyboard.press('Enter');
-    let png;
-    for (let tries = 0; tries < 200 && !png; ++tries) {
-        await new Promise((done) => setTimeout(done, 50));
-        png = fs.readdirSync(downloads).find((name) => !before.has(name) &&
-                                                      name.endsWith('.png'));
-    }
-    assert.ok(png, 'no PNG was handed to the browser');
-    const picture = await pixelsOf(fs.readFileSync(path.join(downloads, png)));
-    // The card at 300 dpi: 367 × 122 pixels of 96 dpi.
-    assert.deepEqual([picture.width, picture.height],
-                     [Math.round(367 * 300 / 96), Math.round(122 * 300 / 96)]);
-});
-
-test('each window looks as the desktop program draws it, outside the texts of a diagnosis',
-     { skip: !desktopPictures && 'no desktop pictures given (KOKORO_DESKTOP_PICTURES)' },
-     async () => {
-    const masks = JSON.parse(fs.readFileSync(path.join(desktopPictures, 'masks.json'), 'utf8'));
-    for (const name of ['input', 'result', 'card']) {
-        const desktop = await pixelsOf(fs.readFileSync(path.join(desktopPictures, `${name}.png`)));
-        if (process.env.KOKORO_KEEP_PICTURES) {
-            fs.writeFileSync(path.join(process.env.KOKORO_KEEP_PICTURES, `${name}.png`),
-                             browserPictures[name]);
-        }
-        const browser = await pixelsOf(browserPictures[name]);
-        assert.deepEqual([browser.width, browser.height], [desktop.width, desktop.height], name);
-        const masked = (x, y) => masks[name].some((place) => x >= place.x && y >= place.y &&
-            x < place.x + place.width && y < place.y + place.height);
+describe('the page\'s boxes against the desktop windows\'', () => {
+    test('every control\'s box, in CSS pixels at 96 dpi, is the desktop\'s', async (t) => {
+        assert.ok(desktopBoxes && fs.existsSync(desktopBoxes), 'KOKORO_DESKTOP_BOXES names no file');
+        const desktop = JSON.parse(fs.readFileSync(desktopBoxes, 'utf8'));
+        const { page } = await openProgram(chromium.browser, server.url);
+        t.after(() => page.close());
+        await page.click(inWindow('frmMain', '診断'));
+        await waitForWindow(page, 'frm診断結果');
+        await page.click(inWindow('frm診断結果', 'カード発行'));
+        await waitForWindow(page, 'IDカード');
+        assert.equal(await page.evaluate(() =>
+            getComputedStyle(document.documentElement).getPropertyValue('--px').trim()), '1px');
         let compared = 0;
-        let differing = 0;
-        for (let y = 0; y < desktop.height; ++y) {
-            for (let x = 0; x < desktop.width; ++x) {
-                if (masked(x, y)) {
-                    continue;
-                }
-                ++compared;
-                if (!matchesNearby(desktop, browser, x, y)) {
-                    ++differing;
-                }
+        for (const window of desktop) {
+            const client = await page.$eval(`#${window.name} .client`,
+                                            (area) => [area.offsetWidth, area.offsetHeight]);
+            assert.deepEqual(client, [window.width, window.height], window.name);
+            for (const one of window.controls) {
+                const selector = inWindow(window.name, one.name, one.index >= 0 ? one.index : undefined);
+                const box = await page.$eval(selector, (element) => [element.offsetLeft,
+                    element.offsetTop, element.offsetWidth, element.offsetHeight]);
+                assert.deepEqual(box, one.box, `${window.name} ${one.name} ${one.index}`);
+                compared++;
             }
         }
-        // The two font renderers smooth glyph edges a shade apart, by a pixel at most; a moved
-        // control, another colour or another face changes far more pixels than this.
-        assert.ok(differing <= compared * 0.02,
-                  `${name}: ${differing} of ${compared} pixels differ from the desktop's`);
+        assert.ok(compared >= 40, `${compared} boxes compared`);
+    });
+});
+
+const Phone = { isMobile: true, hasTouch: true };
+const viewports = [
+    { width: 360, height: 740, deviceScaleFactor: 3, ...Phone },
+    { width: 390, height: 844, deviceScaleFactor: 3, ...Phone },
+    { width: 844, height: 390, deviceScaleFactor: 3, ...Phone },
+    { width: 640, height: 400, deviceScaleFactor: 2 },
+    { width: 400, height: 300, deviceScaleFactor: 1 },
+    { width: 320, height: 568, deviceScaleFactor: 2, ...Phone },
+];
+
+// Every shown window whole inside the visible area, and nothing to scroll sideways.
+async function assertAllVisible(page, label) {
+    const { windows, width, height, scrollWidth } = await page.evaluate(() => ({
+        windows: window.kokoroPage.shownWindows(), width: document.documentElement.clientWidth,
+        height: window.innerHeight, scrollWidth: document.documentElement.scrollWidth }));
+    assert.ok(scrollWidth <= width, `${label}: ${scrollWidth} px to scroll in ${width}`);
+    for (const one of windows) {
+        assert.ok(one.x >= 0 && one.y >= 0 && one.x + one.width <= width + 0.5 &&
+                  one.y + one.height <= height + 0.5,
+                  `${label}: ${one.name} at ${JSON.stringify(one)} in ${width}×${height}`);
+    }
+}
+
+describe('phones\' and small screens', () => {
+    for (const viewport of viewports) {
+        const label = `${viewport.width}×${viewport.height}${viewport.hasTouch ? ' touch' : ''}`;
+        test(`${label}: the windows fit whole after 診断 and IDカード発行; taps and a long press`,
+             async (t) => {
+                 const { page } = await openProgram(chromium.browser, server.url,
+                                                    (page) => page.setViewport(viewport));
+                 t.after(() => page.close());
+                 const press = async (selector) => {
+                     const box = await (await page.$(selector)).boundingBox();
+                     const x = box.x + box.width / 2;
+                     const y = box.y + box.height / 2;
+                     if (viewport.hasTouch) {
+                         await page.touchscreen.tap(x, y);
+                     } else {
+                         await page.mouse.click(x, y);
+                     }
+                 };
+                 await assertAllVisible(page, `${label} at start`);
+                 await press(inWindow('frmMain', '診断'));
+                 await waitForWindow(page, 'frm診断結果');
+                 await assertAllVisible(page, `${label} after 診断`);
+                 await press(inWindow('frm診断結果', 'カード発行'));
+                 await waitForWindow(page, 'IDカード');
+                 await assertAllVisible(page, `${label} after IDカード発行`);
+                 const box = await (await page.$(inWindow('IDカード', '名前'))).boundingBox();
+                 if (viewport.hasTouch) {
+                     await page.touchscreen.touchStart(box.x + 4, box.y + box.height / 2);
+                     await new Promise((done) => setTimeout(done, 800));
+                     await page.touchscreen.touchEnd();
+                 } else {
+                     await page.mouse.click(box.x + 4, box.y + box.height / 2, { button: 'right' });
+                 }
+                 await page.waitForSelector('#カードメニュー', { timeout: 3000 });
+             });
     }
 });
 
-test('End on the result window ends the program and the page says so', async () => {
-    // The End button runs across the foot of the result window, 176 to 193 pixels down.
-    const result = await windowNamed('frm診断結果');
-    await clickInto(result, 0.5, 184 / 195);
-    await page.waitForFunction(() => !document.getElementById('ended').hidden,
-                               { timeout: 10000, polling: 50 });
-    assert.equal(await page.$eval('#screen', (canvas) => canvas.hidden), true);
-});
+const userAgents = {
+    desktop: 'Mozilla/5.0 (X11; Linux x86_64) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/120.0 Safari/537.36',
+    Android: 'Mozilla/5.0 (Linux; Android 14; Pixel 8) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/120.0 Mobile Safari/537.36',
+    iPhone: 'Mozilla/5.0 (iPhone; CPU iPhone OS 17_0 like Mac OS X) AppleWebKit/605.1.15 (KHTML, like Gecko) Version/17.0 Mobile/15E148 Safari/604.1',
+};
+const sequences = [
+    { name: 'Backspace ×3 then insertText', box: '姓', expected: '山田', run: async (page, devtools) => {
+        await page.focus(inWindow('frmMain', '姓'));
+        await page.$eval(inWindow('frmMain', '姓'), (box) => box.setSelectionRange(3, 3));
+        for (let n = 0; n < 3; n++) {
+            await devtools.send('Input.dispatchKeyEvent', { type: 'rawKeyDown', key: 'Backspace',
+                                                            code: 'Backspace', windowsVirtualKeyCode: 8 });
+            await devtools.send('Input.dispatchKeyEvent', { type: 'keyUp', key: 'Backspace',
+                                                            code: 'Backspace', windowsVirtualKeyCode: 8 });
+        }
+        await devtools.send('Input.insertText', { text: '山田' });
+    } },
+    { name: 'keydown 229, a composition, its commit', box: '名', expected: '花子', run: async (page, devtools) => {
+        await emptyBox(page, devtools, '名');
+        await compose(devtools, 'はなこ', '花子');
+    } },
+    { name: 'a tap, then a composition', box: '名', expected: '権兵衛花子', run: async (page, devtools) => {
+        const box = await (await page.$(inWindow('frmMain', '名'))).boundingBox();
+        await page.touchscreen.tap(box.x + box.width - 4, box.y + box.height / 2);
+        await compose(devtools, 'はなこ', '花子');
+    } },
+];
 
-// Whether the browser's pixel is the desktop's, or within a pixel of where the desktop has it.
-function matchesNearby(desktop, browser, x, y) {
-    const i = (y * browser.width + x) * 4;
-    for (let dy = -1; dy <= 1; ++dy) {
-        for (let dx = -1; dx <= 1; ++dx) {
-            const nx = x + dx;
-            const ny = y + dy;
-            if (nx < 0 || ny < 0 || nx >= desktop.width || ny >= desktop.height) {
-                continue;
-            }
-            const j = (ny * desktop.width + nx) * 4;
-            if ([0, 1, 2].every((c) => Math.abs(desktop.data[j + c] - browser.data[i + c]) <= 64)) {
-                return true;
-            }
+describe('typing on three kinds of browser', () => {
+    for (const [kind, userAgent] of Object.entries(userAgents)) {
+        for (const sequence of sequences) {
+            test(`${kind}: ${sequence.name} gives exactly 「${sequence.expected}」`, async (t) => {
+                const { page } = await openProgram(chromium.browser, server.url, async (page) => {
+                    await page.setUserAgent(userAgent);
+                    await page.setViewport(kind === 'desktop' ? { width: 1024, height: 700 }
+                        : { width: 390, height: 844, deviceScaleFactor: 3, ...Phone });
+                });
+                t.after(() => page.close());
+                const devtools = await page.createCDPSession();
+                if (kind === 'desktop' && sequence.name.startsWith('a tap')) {
+                    await devtools.send('Emulation.setTouchEmulationEnabled', { enabled: true });
+                }
+                await sequence.run(page, devtools);
+                assert.equal(await valueOf(page, sequence.box), sequence.expected);
+                assert.equal(await focusedName(page), sequence.box);
+            });
         }
     }
-    return false;
-}
+});
 
-// The pixels of a picture, a file of the site or a screenshot, as the browser decodes them.
-async function pixelsOf(source) {
-    const address = typeof source === 'string' ? source :
-        `data:image/png;base64,${Buffer.from(source).toString('base64')}`;
-    const { width, height, data } = await page.evaluate(async (address) => {
-        const bitmap = await createImageBitmap(await (await fetch(address)).blob());
-        const canvas = new OffscreenCanvas(bitmap.width, bitmap.height);
-        const context = canvas.getContext('2d');
-        context.drawImage(bitmap, 0, 0);
-        const image = context.getImageData(0, 0, bitmap.width, bitmap.height);
-        return { width: image.width, height: image.height, data: Array.from(image.data) };
-    }, address);
-    return { width, height, data };
-}
+test('pasting "AB" into an emptied 姓 gives exactly "AB"', async (t) => {
+    const { page } = await openProgram(chromium.browser, server.url);
+    t.after(() => page.close());
+    const devtools = await page.createCDPSession();
+    await page.evaluate(() => navigator.clipboard.writeText('AB'));
+    await emptyBox(page, devtools, '姓');
+    await devtools.send('Input.dispatchKeyEvent', { type: 'rawKeyDown', key: 'v', code: 'KeyV',
+                                                    windowsVirtualKeyCode: 86, modifiers: 2,
+                                                    commands: ['paste'] });
+    await devtools.send('Input.dispatchKeyEvent', { type: 'keyUp', key: 'v', code: 'KeyV',
+                                                    windowsVirtualKeyCode: 86, modifiers: 2 });
+    assert.equal(await valueOf(page, '姓'), 'AB');
+});
+
+describe('for screen readers', () => {
+    let page;
+    before(async () => {
+        ({ page } = await openProgram(chromium.browser, server.url));
+        await page.click(inWindow('frmMain', '診断'));
+        await waitForWindow(page, 'frm診断結果');
+        await page.click(inWindow('frm診断結果', 'カード発行'));
+        await waitForWindow(page, 'IDカード');
+    });
+    after(() => page.close());
+
+    test('the accessibility tree names every control as the desktop does, and holds the results',
+         async () => {
+             const devtools = await page.createCDPSession();
+             const { nodes } = await devtools.send('Accessibility.getFullAXTree');
+             const named = (role) => new Set(nodes.filter((node) => !node.ignored &&
+                 (!role || (node.role && node.role.value === role)))
+                 .map((node) => node.name && node.name.value).filter(Boolean));
+             const all = named();
+             for (const name of ['ココロミトオス', 'あなたの姓', 'あなたの名', '性別 おとこ', '性別 おかま',
+                 '何系？ どちらかといえば運動系', '性格 怒りんぼ', '診断', '終了', '診断結果', 'これで終わり',
+                 'IDカード発行', 'IDカード', '印刷(P)', '男性の肖像', '性別 MAN']) {
+                 assert.ok(all.has(name), `no control named ${name}`);
+             }
+             assert.ok(named('region').has('診断結果'), 'the results are a labelled region');
+             const shownTexts = await texts(page, 'frm診断結果', ResultNames);
+             for (const text of shownTexts) {
+                 assert.ok(nodes.some((node) => !node.ignored && node.name &&
+                     node.name.value === text), `no result ${text} in the tree`);
+             }
+             assert.deepEqual([...named('radiogroup')].sort(), ['何系？', '性別', '性格'].sort());
+         });
+
+    test('axe-core finds no violation with the three windows open', async () => {
+        await page.addScriptTag({ path: require.resolve('axe-core/axe.min.js') });
+        const violations = await page.evaluate(async () =>
+            (await window.axe.run(document)).violations.map((one) =>
+                `${one.id}: ${one.nodes.map((node) => node.target.join(' ')).join(', ')}`));
+        assert.deepEqual(violations, []);
+    });
+
+    test('the keyboard alone reaches every control in the desktop\'s order', async () => {
+        await page.click(inWindow('frm診断結果', 'End'));
+        await page.click('#again');
+        const order = [];
+        for (let n = 0; n < 7; n++) {
+            order.push(await focusedName(page));
+            await page.keyboard.press('Tab');
+        }
+        assert.deepEqual(order, ['姓', '名', 'frmMain-性別', 'frmMain-何系', 'frmMain-性格', '診断', '終了']);
+        const radios = await page.$$eval('#frmMain input[type="radio"]', (all) => all.length);
+        assert.equal(radios, 13);
+    });
+});
+
+test('without WebAssembly the page says so in a plain line, and shows no window', async (t) => {
+    const page = await chromium.browser.newPage();
+    t.after(() => page.close());
+    await page.evaluateOnNewDocument(() => { delete window.WebAssembly; });
+    await page.goto(server.url);
+    await page.waitForFunction(() => Boolean(window.kokoroPage));
+    assert.equal(await page.evaluate(() => window.kokoroPage.ready), false);
+    assert.equal(await page.$eval('#no-wasm', (line) => line.hidden), false);
+    assert.match(await page.$eval('#no-wasm', (line) => line.textContent), /WebAssembly/);
+    assert.equal(await page.$eval('#desk', (desk) => desk.hidden), true);
+});
+
+test('a close box closes its window alone; the next use makes it anew; Alt+P asks to print',
+     async (t) => {
+         const { page } = await openProgram(chromium.browser, server.url);
+         t.after(() => page.close());
+         await page.click(inWindow('frmMain', '診断'));
+         await waitForWindow(page, 'frm診断結果');
+         await page.click(inWindow('frm診断結果', 'カード発行'));
+         await waitForWindow(page, 'IDカード');
+         const card = await texts(page, 'IDカード', CardNames);
+         await page.click('#frm診断結果 .close-box');
+         assert.deepEqual((await shown(page)).map((one) => one.name), ['frmMain', 'IDカード']);
+         assert.equal(await focusedName(page), '姓');
+         assert.deepEqual(await texts(page, 'IDカード', CardNames), card);
+         await page.focus(inWindow('IDカード', '印刷'));
+         await page.keyboard.down('Alt');
+         await page.keyboard.press('KeyP');
+         await page.keyboard.up('Alt');
+         await page.waitForSelector('dialog.question[open]');
+         assert.equal(await page.$$eval('dialog.question', (all) => all.length), 1);
+         await page.keyboard.press('Escape');
+         await page.click('#IDカード .close-box');
+         await page.keyboard.press('Enter');
+         await waitForWindow(page, 'frm診断結果');
+         assert.deepEqual((await shown(page)).map((one) => one.name), ['frmMain', 'frm診断結果']);
+         assert.equal(await focusedName(page), 'End');
+     });
+
+test('the input window folds to its caption bar and unfolds, keeping what was typed', async (t) => {
+    const { page } = await openProgram(chromium.browser, server.url);
+    t.after(() => page.close());
+    const devtools = await page.createCDPSession();
+    await emptyBox(page, devtools, '姓');
+    await devtools.send('Input.insertText', { text: '山田' });
+    const open = (await shown(page))[0];
+    await page.click('#frmMain .minimize-box');
+    const folded = (await shown(page))[0];
+    assert.equal(await page.$eval('#frmMain .client', (area) => area.offsetHeight), 0);
+    assert.ok(folded.height < open.height / 5, `${folded.height} of ${open.height}`);
+    assert.equal(folded.width, open.width);
+    await page.click('#frmMain .minimize-box');
+    assert.deepEqual((await shown(page))[0], open);
+    assert.equal(await valueOf(page, '姓'), '山田');
+});
+
+test('the keyboard alone diagnoses, issues the card and saves it through the card\'s menu',
+     async (t) => {
+         const { page } = await openProgram(chromium.browser, server.url);
+         const downloads = await downloadsInto(page);
+         t.after(async () => {
+             await page.close();
+             fs.rmSync(downloads, { recursive: true, force: true });
+         });
+         await page.keyboard.press('Enter');
+         await waitForWindow(page, 'frm診断結果');
+         assert.equal(await focusedName(page), 'End');
+         await page.keyboard.press('Tab');
+         assert.equal(await focusedName(page), 'カード発行');
+         await page.keyboard.press('Enter');
+         await waitForWindow(page, 'IDカード');
+         await page.waitForFunction(() => document.activeElement.dataset.name === '印刷');
+         await page.keyboard.down('Shift');
+         await page.keyboard.press('F10');
+         await page.keyboard.up('Shift');
+         await page.waitForSelector('#カードメニュー');
+         await page.keyboard.press('ArrowDown');
+         await page.keyboard.press('ArrowUp');
+         await page.keyboard.press('Enter');
+         const png = fs.readFileSync(await arrived(downloads, '.png'));
+         assert.equal(png.toString('latin1', 1, 4), 'PNG');
+         assert.equal(await page.$('#カードメニュー'), null);
+     });

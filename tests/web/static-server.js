@@ -9,15 +9,20 @@ const zlib = require('zlib');
 
 const types = {
     '.html': 'text/html; charset=utf-8',
+    '.css': 'text/css; charset=utf-8',
+    '.woff2': 'font/woff2',
+    '.webmanifest': 'application/manifest+json',
+    '.json': 'application/json',
+    '.svg': 'image/svg+xml',
+    '.py': 'text/plain; charset=utf-8',
     '.js': 'text/javascript; charset=utf-8',
     '.wasm': 'application/wasm',
-    '.ttf': 'font/ttf',
     '.png': 'image/png',
-    '.bmp': 'image/bmp',
     '.txt': 'text/plain; charset=utf-8',
 };
 // What a static host compresses: text and the program; pictures are left as they are.
-const compressed = new Set(['.html', '.js', '.wasm', '.ttf', '.bmp', '.txt']);
+const compressed = new Set(['.html', '.css', '.js', '.wasm', '.webmanifest', '.json', '.svg', '.py',
+                            '.txt']);
 
 function serveFolder(folder) {
     const gzipCache = new Map();

@@ -21,14 +21,7 @@ protected:
 
 // A command button of the tables; an "&" in its caption marks the access key. A screen
 // reader reads the caption, or the spoken name where the caption is only decoration.
-struct ButtonRow {
-    const char* name;
-    const char* caption;
-    TwipsRect place;
-    FontStyle font{};
-    QRgb background = 0;
-    const char* spokenName = nullptr;
-};
+using design::ButtonRow;
 QPushButton* addButton(QWidget* parent, const ButtonRow&);
 
 } // namespace kokoro::ui

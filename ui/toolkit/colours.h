@@ -1,6 +1,8 @@
 // Colours of texts and grounds: fixed ones, and the platform's where they read on a fixed ground.
 #pragma once
 
+#include "design_rows.h"
+
 #include <QColor>
 
 class QWidget;
@@ -8,7 +10,7 @@ class QWidget;
 namespace kokoro::ui {
 
 // A label colour that leaves the text in the platform's colour.
-inline constexpr QRgb PlatformColour = 0;
+inline constexpr QRgb PlatformColour = design::PlatformColour;
 
 // How well two colours stand apart, by their relative luminance: from 1 (alike) to 21 (black
 // on white).

@@ -1,17 +1,15 @@
 // The fonts of the tables: a family asked for by name, its size in points and its weight.
 #pragma once
 
+#include "design_rows.h"
+
 #include <QFont>
 #include <QStringList>
 
 namespace kokoro::ui {
 
 // A font of the tables: a family asked for by name (nullptr for the window's default font).
-struct FontStyle {
-    const char* family = nullptr;
-    double points = 0;
-    bool bold = false;
-};
+using design::FontStyle;
 QFont makeFont(const FontStyle&);
 
 // Chooses, once the font substitutions are set, the family each of these families is drawn in:

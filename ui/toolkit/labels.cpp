@@ -19,7 +19,9 @@ void setTextColour(QWidget* widget, QRgb colour) {
 QLabel* addLabel(QWidget* parent, const LabelRow& row) {
     auto* label = new TextLabel(parent);
     label->setObjectName(QString::fromUtf8(row.name));
-    label->setAlignment(row.alignment | Qt::AlignTop);
+    label->setAlignment(
+        (row.alignment == design::TextAlign::Centre ? Qt::AlignHCenter : Qt::AlignLeft) |
+        Qt::AlignTop);
     label->setGeometry(twipsRect(row.place));
     label->setFont(makeFont(row.font));
     if (row.colour != PlatformColour) {

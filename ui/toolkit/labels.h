@@ -11,14 +11,7 @@
 namespace kokoro::ui {
 
 // A label of the tables: fixed size, transparent, plain text (never rich text or mnemonics).
-struct LabelRow {
-    const char* name;
-    const char* text;
-    TwipsRect place;
-    FontStyle font{};
-    QRgb colour = PlatformColour;
-    Qt::Alignment alignment = Qt::AlignLeft;
-};
+using design::LabelRow;
 QLabel* addLabel(QWidget* parent, const LabelRow&);
 
 // Shows a text exactly as given; a text wider than the label gets it as a tooltip (its head, if

@@ -1,0 +1,106 @@
+// The page's engine module against the desktop engine: the same names, choices and draws give
+// the same five texts, code unit for code unit.
+'use strict';
+const assert = require('node:assert/strict');
+const { execFileSync } = require('node:child_process');
+const fs = require('node:fs');
+const path = require('node:path');
+const { before, test } = require('node:test');
+
+const site = path.resolve(process.env.KOKORO_WEB_SITE || '../../build-web/kokoromitoosu-1.00-web');
+// The desktop engine's side (engine_texts.cpp), built natively.
+const nativeTexts = process.env.KOKORO_ENGINE_TEXTS;
+
+let engine;
+before(async () => {
+    const createKokoroEngine = require(path.join(site, 'engine.js'));
+    // Handed over whole: node's fetch takes no file name.
+    engine = await createKokoroEngine({ wasmBinary: fs.readFileSync(path.join(site, 'engine.wasm')) });
+});
+
+// Names of every kind the engine cuts: empty, one character, kana and kanji, characters
+// beyond the BMP as surrogate pairs (at the start, in the middle, alone), a lone surrogate,
+// combining marks, an emoji sequence and a long name.
+const names = ['', '奈', '奈々篠', '権兵衛', 'Smith', '𠮷', '𠮷野', '野𠮷', '𩸽𩸽𩸽', 'a𠮷b',
+    '\ud842', '\udfb7x', 'が', 'か\u3099', '👨‍👩‍👧', 'ｺｰﾄﾞ', '　', 'x'.repeat(300)];
+
+// A seeded generator, so that a failure names a case that repeats.
+function generator(seed) {
+    let state = seed >>> 0;
+    return () => {
+        state = (state * 1664525 + 1013904223) >>> 0;
+        return state / 2 ** 32;
+    };
+}
+
+const bits = (number) => {
+    const view = new DataView(new ArrayBuffer(4));
+    view.setFloat32(0, number);
+    return view.getUint32(0).toString(16).padStart(8, '0');
+};
+const hex = (text) => text === '' ? '-' :
+    Array.from({ length: text.length }, (_, at) =>
+        text.charCodeAt(at).toString(16).padStart(4, '0')).join('');
+
+// Draws as the random source makes them (24-bit multiples), the edges of the slots and of
+// the range, and numbers the engine refuses.
+function drawsFor(random, index) {
+    const edges = [0, 1 - 2 ** -24, Math.fround(1 / 15), Math.fround(14 / 15), 0.5];
+    const refused = [1, -Math.fround(2 ** -24), NaN, Infinity];
+    return Array.from({ length: 4 }, (_, at) => {
+        const pick = random();
+        if (index % 97 === 0 && at === index % 4) {
+            return refused[index % refused.length];
+        }
+        if (pick < 0.15) {
+            return edges[Math.floor(random() * edges.length)];
+        }
+        return Math.floor(random() * 2 ** 24) / 2 ** 24;
+    });
+}
+
+function cases(count) {
+    const random = generator(29);
+    return Array.from({ length: count }, (_, index) => ({
+        surname: names[Math.floor(random() * names.length)],
+        givenName: names[Math.floor(random() * names.length)],
+        // -1 and out-of-range indexes are no choice.
+        gender: Math.floor(random() * 5) - 1,
+        leaning: Math.floor(random() * 7) - 1,
+        temperament: Math.floor(random() * 7) - 1,
+        draws: drawsFor(random, index),
+    }));
+}
+
+function pageTexts(one) {
+    const list = engine.diagnoseWithDraws(one.surname, one.givenName, one.gender, one.leaning,
+                                          one.temperament, one.draws);
+    return list.length === 0 ? 'ArithmeticError' : list.map(hex).join(' ');
+}
+
+test('the page\'s engine gives the desktop\'s five texts for 4000 draws and names', () => {
+    assert.ok(nativeTexts && fs.existsSync(nativeTexts), 'KOKORO_ENGINE_TEXTS names no program');
+    const all = cases(4000);
+    const input = all.map((one) => [hex(one.surname), hex(one.givenName), one.gender, one.leaning,
+        one.temperament, ...one.draws.map(bits)].join(' ')).join('\n') + '\n';
+    const expected = execFileSync(nativeTexts, { input, maxBuffer: 64 << 20 }).toString()
+        .split('\n');
+    let refused = 0;
+    all.forEach((one, index) => {
+        const got = pageTexts(one);
+        refused += got === 'ArithmeticError';
+        assert.equal(got, expected[index], `case ${index}: ${JSON.stringify(one)}`);
+    });
+    // The table reaches the refusal as well as the texts.
+    assert.ok(refused > 0 && refused < all.length / 10);
+});
+
+test('the page\'s own source is seeded once: two diagnoses differ, the texts are whole', () => {
+    const first = engine.diagnose('奈々篠', '権兵衛', 0, 0, 0);
+    const second = engine.diagnose('奈々篠', '権兵衛', 0, 0, 0);
+    assert.equal(first.length, 5);
+    assert.equal(first[0], '奈々篠 権兵衛');
+    const codes = [first[3], second[3]];
+    // Two code numbers from a running source; equal ones would be a chance of 1 in 10^7.
+    assert.notEqual(codes[0], codes[1]);
+});
