@@ -3,7 +3,7 @@
 # the result window, the ID card for each gender, where a cups-pdf queue is the default
 # printer the printed card, and the input window in a dark theme (KDE's Breeze Dark). usage: scripts/screenshots.sh [PROGRAM [OUTPUT-FOLDER]]
 set -u
-cd "$(dirname "$0")/.."
+cd "$(dirname "$0")/.." || exit 1
 program=$(realpath "${1:-build/bin/kokoromitoosu}")
 pictures=$(realpath -m "${2:-docs/screenshots}")
 . tests/e2e/lib/x-session.sh

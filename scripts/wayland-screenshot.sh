@@ -5,7 +5,7 @@
 # build for the picture.
 # usage: scripts/wayland-screenshot.sh [PROGRAM [OUTPUT-FOLDER [weston|mutter|kwin]]]
 set -u
-cd "$(dirname "$0")/.."
+cd "$(dirname "$0")/.." || exit 1
 program=$(realpath "${1:-build/bin/kokoromitoosu}")
 pictures=$(realpath -m "${2:-docs/screenshots}")
 desktop=${3:-weston}
@@ -15,10 +15,10 @@ desktop=${3:-weston}
 mkdir -p "$pictures"
 
 case $desktop in
-weston) picture=input-window-wayland ;;
-mutter) picture=input-window-gnome ;;
+weston) picture="input-window-wayland" ;;
+mutter) picture="input-window-gnome" ;;
 kwin)
-    picture=input-window-kde
+    picture="input-window-kde"
     build=$(dirname "$(dirname "$program")")
     cmake --install "$build" --prefix "$work/prefix" >"$work/install.log" 2>&1 ||
         fail "cannot install the program from $build: $(cat "$work/install.log")"

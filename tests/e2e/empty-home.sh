@@ -55,5 +55,5 @@ press_in "$input_window" Escape
 wait_for_exit 20
 [ "$status" -eq 0 ] || fail "the program ended with status $status"
 written=$(cd "$work/home" && find . -mindepth 1 | sort)
-[ -z "$written" ] || fail "the program wrote into the empty home folder: $(echo $written)"
+[ -z "$written" ] || fail "the program wrote into the empty home folder: ${written//$'\n'/ }"
 say "the home folder stayed empty; the card was saved where it was asked to be"

@@ -31,6 +31,7 @@ if [ "$(id -u)" -eq 0 ]; then
     exit $status
 fi
 
+# shellcheck source=lib/orca-session.sh
 . "$here/lib/orca-session.sh"
 needs_orca "$@"
 start_orca_session

@@ -6,6 +6,7 @@ set -u
 program=$1
 here=$(cd "$(dirname "$0")" && pwd)
 
+# shellcheck source=lib/orca-session.sh
 . "$here/lib/orca-session.sh"
 needs_orca "$@"
 start_orca_session

@@ -37,10 +37,12 @@ for (let i = 0; i < windows.length; ++i) {
 }
 print("$marker-end");
 SCRIPT
-    dbus-send --session --print-reply --dest=org.kde.KWin /Scripting \
-        org.kde.kwin.Scripting.loadScript string:"$script" string:"$marker" >/dev/null &&
-        dbus-send --session --print-reply --dest=org.kde.KWin /Scripting \
-            org.kde.kwin.Scripting.start >/dev/null || fail "KWin ran no script"
+    if ! dbus-send --session --print-reply --dest=org.kde.KWin /Scripting \
+        org.kde.kwin.Scripting.loadScript string:"$script" string:"$marker" >/dev/null ||
+        ! dbus-send --session --print-reply --dest=org.kde.KWin /Scripting \
+            org.kde.kwin.Scripting.start >/dev/null; then
+        fail "KWin ran no script"
+    fi
     for _ in $(seq 100); do
         if grep -q "$marker-end" "$work/compositor.log"; then
             grep "js: $marker|" "$work/compositor.log" | sed "s/^js: $marker|//"
@@ -124,6 +126,6 @@ click_at $((left + 48)) $((top + 12)) # カード発行
 find_window "${card[@]}"
 check_in_kwin "IDカード" 367x122 "" "the ID card"
 each_way "${card[@]}"
-click_at $((left + ${card[1]} - 17)) "$(title_y)" # KWin's close button
+click_at $((left + card[1] - 17)) "$(title_y)" # KWin's close button
 end_from_result_window
 say "the program ended with status 0"

@@ -18,13 +18,13 @@ printed_folder="$(getent passwd "$(id -un)" | cut -d: -f6)/PDF"
 
 note_printed_files() {
     mkdir -p "$printed_folder"
-    printed_before=$(ls "$printed_folder" | sort)
+    printed_before=$(find "$printed_folder" -mindepth 1 -maxdepth 1 -printf '%f\n' | sort)
 }
 
 wait_for_printed_file() {
     local name=""
     for _ in $(seq 300); do
-        name=$(comm -13 <(echo "$printed_before") <(ls "$printed_folder" | sort) |
+        name=$(comm -13 <(echo "$printed_before") <(find "$printed_folder" -mindepth 1 -maxdepth 1 -printf '%f\n' | sort) |
             grep '\.pdf$' | head -n 1)
         [ -n "$name" ] && break
         sleep 0.1
@@ -52,11 +52,15 @@ check_printed_card() {
     local pdf=$1 pages width height
     pages=$(pdfinfo "$pdf" | sed -n 's/^Pages: *//p')
     [ "$pages" = 1 ] || fail "the PDF has $pages pages, not 1"
-    pdftoppm -r 96 -png -singlefile "$pdf" "$work/page" || fail "pdftoppm cannot read the PDF"
+    pdftoppm -r 96 -png -singlefile "$pdf" "${work:?set by x-session.sh}/page" || fail "pdftoppm cannot read the PDF"
     # The dark area of the page is the card: 97.1 by 32.3 mm is 367 by 122 pixels at 96 dpi.
     read -r width height <<<"$(convert "$work/page.png" -threshold 15% -negate -trim -format '%w %h' info:)"
     say "the card is drawn $width x $height pixels at 96 dpi"
-    [ "$width" -ge 364 ] && [ "$width" -le 370 ] || fail "the card is $width pixels wide, not 367"
-    [ "$height" -ge 119 ] && [ "$height" -le 125 ] || fail "the card is $height pixels high, not 122"
+    if [ "$width" -lt 364 ] || [ "$width" -gt 370 ]; then
+        fail "the card is $width pixels wide, not 367"
+    fi
+    if [ "$height" -lt 119 ] || [ "$height" -gt 125 ]; then
+        fail "the card is $height pixels high, not 122"
+    fi
     rm -f "$pdf"
 }

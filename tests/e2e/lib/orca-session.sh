@@ -12,13 +12,14 @@
 # ids the script adds to $session_pids. $python is Debian's python3, which has the AT-SPI
 # bindings (own-session-bus.sh).
 
+# shellcheck source=own-session-bus.sh
 . "$(dirname "${BASH_SOURCE[0]}")/own-session-bus.sh"
 
 # The Orcas that run for this user, as Orca itself looks for them; fails when there are none.
 other_orcas() {
     local pids
     pids=$(pgrep -u "$(id -u)" -x orca) || return 1
-    echo $pids
+    echo "${pids//$'\n'/ }"
 }
 
 needs_orca() {
@@ -41,6 +42,7 @@ needs_orca() {
     own_session_bus "$@"
 }
 
+# shellcheck source=x-session.sh
 . "$(dirname "${BASH_SOURCE[0]}")/x-session.sh"
 
 orca_pid=""

@@ -32,7 +32,7 @@ wayland_lib=$(dirname "${BASH_SOURCE[0]}")
 use_own_session_bus() {
     if [ -z "${KOKORO_OWN_SESSION_BUS:-}" ]; then
         command -v dbus-run-session >/dev/null || skip "dbus-run-session is not installed"
-        rm -rf "$work"
+        rm -rf "${work:?set by x-session.sh}"
         trap - EXIT
         exec dbus-run-session -- env KOKORO_OWN_SESSION_BUS=1 bash "$0" "$@"
     fi
@@ -204,18 +204,20 @@ click_where_maximize_was() {
 }
 
 # Each window's client area in pixels, with the colour of its ground at the bottom corners.
-input=(255,255,192 359 271 "the input window")
-result=(64,0,0 481 195 "the result window")
-card=(0,0,0 367 122 "the ID card")
+# shellcheck disable=SC2034 # read by the tests that source this
+input=("255,255,192" 359 271 "the input window")
+result=("64,0,0" 481 195 "the result window")
+# shellcheck disable=SC2034 # read by the tests that source this
+card=("0,0,0" 367 122 "the ID card")
 
 # Once the card is closed: the result window is where it was ($result_at), its End ends the
 # program with status 0, the Wayland connection held, and no window asked to be maximized.
 end_from_result_window() {
     find_window "${result[@]}"
-    [ "$left $top" = "${result_at[*]}" ] || fail "the result window moved once the card closed"
+    [ "$left $top" = "${result_at[*]?set by the test}" ] || fail "the result window moved once the card closed"
     click_at $((left + 240)) $((top + 184)) # End
     wait_for_exit 10
-    [ "$status" -eq 0 ] || fail "the program ended with status $status"
+    [ "${status:?set by wait_for_exit}" -eq 0 ] || fail "the program ended with status $status"
     grep -q "fatal error" "$work/program.log" && fail "the Wayland connection failed"
     [ "$(count_requests set_maximized)" -eq 0 ] || fail "a window asked to be maximized"
 }

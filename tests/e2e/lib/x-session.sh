@@ -136,6 +136,7 @@ wait_for_exit() {
     done
     kill -0 "$program_pid" 2>/dev/null && fail "the program still runs after $seconds seconds"
     wait "$program_pid"
+    # shellcheck disable=SC2034 # the script that sources this reads it
     status=$?
     program_pid=""
 }
