@@ -27,7 +27,7 @@ Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
     setOrganizationName(QStringLiteral("kokoromitoosu"));
     setDesktopFileName(QStringLiteral(KOKORO_APP_ID));
     setWindowIcon(programIcon());
-    preparePlatform();
+    toolkit::preparePlatform();
     setUpApplication();
 }
 
@@ -75,22 +75,23 @@ void setUpApplication() {
     QFont::insertSubstitutions(QString::fromUtf8(Gothic),
                                {"MS PGothic", "IPAPGothic", "Yu Gothic", "Meiryo", "MS Gothic",
                                 "IPAGothic", "Noto Sans CJK JP", "VL PGothic"});
-    chooseInstalledFamilies({QString::fromUtf8(Mincho), QString::fromUtf8(Gothic)});
+    toolkit::chooseInstalledFamilies({QString::fromUtf8(Mincho), QString::fromUtf8(Gothic)});
     // The design's fonts and the IPA P fonts share the proportional kana the windows were
     // sized for: texts in them are never condensed to fit.
-    setDesignedFaces({QString::fromUtf8(Mincho), QString::fromUtf8(Gothic),
-                      QStringLiteral("MS PMincho"), QStringLiteral("MS PGothic"),
-                      QStringLiteral("IPAPMincho"), QStringLiteral("IPAPGothic")});
+    toolkit::setDesignedFaces({QString::fromUtf8(Mincho), QString::fromUtf8(Gothic),
+                               QStringLiteral("MS PMincho"), QStringLiteral("MS PGothic"),
+                               QStringLiteral("IPAPMincho"), QStringLiteral("IPAPGothic")});
 
     // Fusion paints a button in its palette colour, which the graphical buttons need.
-    QApplication::setStyle(new GroupBoxStyle);
-    QApplication::setFont(QFont(installedFamily(QString::fromUtf8(design::WindowFont.family)),
-                                design::WindowFont.points));
+    QApplication::setStyle(new toolkit::GroupBoxStyle);
+    QApplication::setFont(
+        QFont(toolkit::installedFamily(QString::fromUtf8(design::WindowFont.family)),
+              design::WindowFont.points));
 
     // Before any widget is made: Qt's own reading of a line edit hangs the program when a
     // screen reader asks for a word, and Qt keeps the first reading it makes of a widget.
-    installAccessibleFactory();
-    announceReturnedFocus();
+    toolkit::installAccessibleFactory();
+    toolkit::announceReturnedFocus();
 
     auto* translator = new QTranslator(qApp);
     if (translator->load(QLocale(QLocale::Japanese, QLocale::Japan), "qtbase", "_",
@@ -100,7 +101,7 @@ void setUpApplication() {
 }
 
 QIcon programIcon() {
-    return pixelArtIcon({QStringLiteral(":/icons/input-window.xpm")});
+    return toolkit::pixelArtIcon({QStringLiteral(":/icons/input-window.xpm")});
 }
 
 } // namespace kokoro::ui

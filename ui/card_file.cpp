@@ -25,7 +25,7 @@ constexpr double PointsPerInch = 72.0;
 constexpr qsizetype MaxNameLength = 64;
 
 std::optional<QByteArray> pngBytes(QWidget* card, const QWidget* leftOut) {
-    const QImage image = windowPicture(card, PngDotsPerInch, leftOut);
+    const QImage image = toolkit::windowPicture(card, PngDotsPerInch, leftOut);
     QByteArray bytes;
     QBuffer buffer(&bytes);
     if (!buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG")) {
@@ -39,11 +39,12 @@ std::optional<QByteArray> pdfBytes(QWidget* card, const QWidget* leftOut) {
     // The page is the card: the sliver that rounding leaves at an edge is the card's colour.
     document.draw = [card, drawCard = std::move(document.draw)](QPainter& painter) {
         const QPaintDevice* page = painter.device();
-        painter.fillRect(QRect(0, 0, page->width(), page->height()), windowBackground(card));
+        painter.fillRect(QRect(0, 0, page->width(), page->height()),
+                         toolkit::windowBackground(card));
         return drawCard(painter);
     };
     // A PDF page is measured in whole points: these are the nearest to the card's own size.
-    const double pointsPerPixel = PointsPerInch / logicalDotsPerInch();
+    const double pointsPerPixel = PointsPerInch / toolkit::logicalDotsPerInch();
     const QSize points(static_cast<int>(std::lround(card->width() * pointsPerPixel)),
                        static_cast<int>(std::lround(card->height() * pointsPerPixel)));
     return kokoro::platform::onePagePdf(document,

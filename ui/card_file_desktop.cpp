@@ -59,9 +59,9 @@ std::optional<CardFileTarget> askCardFileTarget(QWidget* parent, const QString& 
     // suffix of its own, so the format's suffix added here names another file, asked about here.
     // Only a file is replaced: anything else of that name is refused by the save itself.
     if (target.path != chosen && QFileInfo(target.path).isFile() &&
-        !askOkCancel(parent, dialog.windowTitle(),
-                     QStringLiteral("「%1」は既にあります。\n置き換えますか？")
-                         .arg(QFileInfo(target.path).fileName()))) {
+        !toolkit::askOkCancel(parent, dialog.windowTitle(),
+                              QStringLiteral("「%1」は既にあります。\n置き換えますか？")
+                                  .arg(QFileInfo(target.path).fileName()))) {
         return std::nullopt;
     }
     return target;

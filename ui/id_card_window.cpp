@@ -60,12 +60,12 @@ const QString DefaultPortraitDescription =
 // without the bullet and colon: "Nickname デューク奈々篠".
 void nameCardLine(QLabel* label, const CardLine& line) {
     const QString prefix = QString::fromUtf8(line.prefix);
-    label->setAccessibleName(spokenText(prefix, label->text().mid(prefix.size())));
+    label->setAccessibleName(toolkit::spokenText(prefix, label->text().mid(prefix.size())));
 }
 
 // The card shows the gender without a caption; the reader says what "MAN" stands for.
 void nameGender(QLabel* label) {
-    label->setAccessibleName(spokenText(QStringLiteral("性別"), label->text()));
+    label->setAccessibleName(toolkit::spokenText(QStringLiteral("性別"), label->text()));
 }
 
 bool isMenuKey(const QKeyEvent* event) {
@@ -76,7 +76,7 @@ bool isMenuKey(const QKeyEvent* event) {
 
 // A failure of the card's commands; its text may name a file, whose name is shown as it is.
 void warn(QWidget* card, const QString& text) {
-    showWarning(card, QStringLiteral("IDカード発行"), text);
+    toolkit::showWarning(card, QStringLiteral("IDカード発行"), text);
 }
 
 // A print that did not print, or whose end no one saw; the card may have closed meanwhile,
@@ -91,14 +91,14 @@ void reportPrintFailure(QWidget* card, const Outcome& outcome) {
 } // namespace
 
 IdCardWindow::IdCardWindow()
-    : TopLevelWindow(Window.name, QString::fromUtf8(Window.caption), Window.width, Window.height,
-                     Window.background, TitleButtons::CloseOnly),
+    : toolkit::TopLevelWindow(Window.name, QString::fromUtf8(Window.caption), Window.width,
+                              Window.height, Window.background, toolkit::TitleButtons::CloseOnly),
       makePrintJob_(defaultPrinterJob), saveDialog_(askCardFileTarget) {
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowIcon(pixelArtIcon(
+    setWindowIcon(toolkit::pixelArtIcon(
         {QStringLiteral(":/icons/id-card-32.xpm"), QStringLiteral(":/icons/id-card-16.xpm")}));
 
-    face_ = new PixelArtBox(this);
+    face_ = new toolkit::PixelArtBox(this);
     face_->setObjectName(QString::fromUtf8(FaceName));
     face_->setAccessibleName(QString::fromUtf8(FaceSpokenName));
     face_->setAccessibleDescription(DefaultPortraitDescription);
@@ -109,16 +109,16 @@ IdCardWindow::IdCardWindow()
     edge.setColor(QPalette::Light, QColor(255, 255, 255));
     edge.setColor(QPalette::Dark, QColor(128, 128, 128));
     face_->setPalette(edge);
-    face_->setGeometry(twipsRect(FacePlace));
-    loadPicture(face_, DefaultPortrait);
+    face_->setGeometry(toolkit::twipsRect(FacePlace));
+    toolkit::loadPicture(face_, DefaultPortrait);
 
     for (std::size_t line = 0; line < std::size(CardLines); ++line) {
-        lines_[line] = addLabel(this, CardLines[line].label);
+        lines_[line] = toolkit::addLabel(this, CardLines[line].label);
         nameCardLine(lines_[line], CardLines[line]);
     }
-    gender_ = addLabel(this, GenderLabel);
+    gender_ = toolkit::addLabel(this, GenderLabel);
     nameGender(gender_);
-    print_ = addButton(this, PrintButton);
+    print_ = toolkit::addButton(this, PrintButton);
     print_->setFocus();
     connect(print_, &QPushButton::clicked, this, guarded(this, [this] { printCard(); }));
 }
@@ -136,22 +136,22 @@ QByteArray IdCardWindow::nativePortraitPath(std::optional<kokoro::Gender> gender
 void IdCardWindow::fill(const kokoro::Diagnosis& shown, std::optional<kokoro::Gender> gender) {
     for (std::size_t line = 0; line < std::size(CardLines); ++line) {
         const CardLine& row = CardLines[line];
-        setLabelText(lines_[line],
-                     QString::fromUtf8(row.prefix) + toQString(shown.*CardLineTexts[line]));
+        toolkit::setLabelText(lines_[line], QString::fromUtf8(row.prefix) +
+                                                toQString(shown.*CardLineTexts[line]));
         nameCardLine(lines_[line], row);
     }
     codeName_ = toQString(shown.codeName);
     const GenderRow& row = genderRow(gender);
-    setLabelText(gender_, QString::fromUtf8(row.text));
+    toolkit::setLabelText(gender_, QString::fromUtf8(row.text));
     nameGender(gender_);
 
     // The file is read at every issue: the user may have put another picture in its place.
-    if (loadPictureFile(face_, nativePortraitPath(gender))) {
+    if (toolkit::loadPictureFile(face_, nativePortraitPath(gender))) {
         face_->setAccessibleDescription(QString::fromUtf8(row.portraitDescription));
     } else {
         qWarning("kokoromitoosu: cannot read the portrait %s; the card shows the default picture",
                  qUtf8Printable(portraitPath(gender)));
-        loadPicture(face_, DefaultPortrait);
+        toolkit::loadPicture(face_, DefaultPortrait);
         face_->setAccessibleDescription(DefaultPortraitDescription);
     }
 }
@@ -161,8 +161,8 @@ void IdCardWindow::setPrintJobMaker(kokoro::platform::PrintJobMaker makeJob) {
 }
 
 void IdCardWindow::printCard() {
-    if (!askOkCancel(this, QString::fromUtf8(PrintQuestionTitle),
-                     QString::fromUtf8(PrintQuestion))) {
+    if (!toolkit::askOkCancel(this, QString::fromUtf8(PrintQuestionTitle),
+                              QString::fromUtf8(PrintQuestion))) {
         return;
     }
     print_->hide();
@@ -207,7 +207,8 @@ void IdCardWindow::setSaveDialog(SaveDialog dialog) {
 }
 
 QImage IdCardWindow::picture() {
-    return windowPicture(this, logicalDotsPerInch() * devicePixelRatioF(), print_);
+    return toolkit::windowPicture(this, toolkit::logicalDotsPerInch() * devicePixelRatioF(),
+                                  print_);
 }
 
 void IdCardWindow::copyCard() {
@@ -226,7 +227,7 @@ void IdCardWindow::saveCard() {
 }
 
 void IdCardWindow::keyPressEvent(QKeyEvent* event) {
-    if (isCopyKey(event)) {
+    if (toolkit::isCopyKey(event)) {
         copyCard();
         return;
     }
@@ -237,7 +238,7 @@ void IdCardWindow::keyPressEvent(QKeyEvent* event) {
         contextMenuEvent(&menu);
         return;
     }
-    TopLevelWindow::keyPressEvent(event);
+    toolkit::TopLevelWindow::keyPressEvent(event);
 }
 
 void IdCardWindow::contextMenuEvent(QContextMenuEvent* event) {

@@ -14,7 +14,7 @@
 
 namespace kokoro::ui {
 
-class IdCardWindow : public TopLevelWindow {
+class IdCardWindow : public toolkit::TopLevelWindow {
     Q_OBJECT
 public:
     IdCardWindow();

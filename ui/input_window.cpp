@@ -39,11 +39,11 @@ constexpr std::u16string kokoro::Profile::*ProfileNames[] = {&kokoro::Profile::s
 static_assert(std::size(ProfileNames) == std::size(NameBoxes));
 
 QLineEdit* addNameBox(QWidget* parent, const NameBoxRow& row, const QLabel* caption) {
-    auto* box = new NameBox(QString::fromUtf8(row.text), parent);
+    auto* box = new toolkit::NameBox(QString::fromUtf8(row.text), parent);
     box->setObjectName(QString::fromUtf8(row.name));
-    box->setAccessibleName(spokenCaption(caption->text()));
-    box->setGeometry(twipsRect(row.place));
-    box->setFont(makeFont(row.font));
+    box->setAccessibleName(toolkit::spokenCaption(caption->text()));
+    box->setGeometry(toolkit::twipsRect(row.place));
+    box->setFont(toolkit::makeFont(row.font));
     // Names have no length limit; Qt's default would cut them at 32767 characters.
     box->setMaxLength(std::numeric_limits<int>::max());
     return box;
@@ -57,7 +57,7 @@ void fitCaption(QRadioButton* button) {
     option.text = button->text();
     const int width =
         button->style()->subElementRect(QStyle::SE_RadioButtonContents, &option, button).width();
-    button->setFont(fittedFont(button->font(), button->text(), width));
+    button->setFont(toolkit::fittedFont(button->font(), button->text(), width));
 }
 
 // Tab enters a group at its selected option, as on the platform this design comes from:
@@ -74,21 +74,21 @@ QButtonGroup* addOptionGroup(QWidget* parent, const OptionGroupRow& row) {
     auto* frame = new QGroupBox(frameCaption, parent);
     frame->setObjectName(QString::fromUtf8(row.frameName));
     frame->setAccessibleName(frameCaption);
-    frame->setGeometry(twipsRect(row.place));
-    setBackground(frame, Cream);
-    followPlatformText(frame, Cream);
+    frame->setGeometry(toolkit::twipsRect(row.place));
+    toolkit::setBackground(frame, Cream);
+    toolkit::followPlatformText(frame, Cream);
 
     auto* group = new QButtonGroup(frame);
     for (int index = 0; index < row.optionCount; ++index) {
         const auto& option = row.options[index];
-        auto* button = new OptionButton(QString::fromUtf8(option.caption), frame);
+        auto* button = new toolkit::OptionButton(QString::fromUtf8(option.caption), frame);
         button->setObjectName(QString::fromUtf8(row.optionName));
         // Read with its group, since "おかま" or "敏感" alone does not say what was asked.
-        button->setAccessibleName(spokenText(frameCaption, button->text()));
-        button->setGeometry(twipsRect(optionPlace(row, index)));
-        button->setFont(makeFont(row.optionFont));
+        button->setAccessibleName(toolkit::spokenText(frameCaption, button->text()));
+        button->setGeometry(toolkit::twipsRect(optionPlace(row, index)));
+        button->setFont(toolkit::makeFont(row.optionFont));
         fitCaption(button);
-        setBackground(button, Cream);
+        toolkit::setBackground(button, Cream);
         button->setChecked(index == 0);
         group->addButton(button, index);
     }
@@ -106,24 +106,25 @@ template <typename Choice> std::optional<Choice> selectedOf(const QButtonGroup* 
 } // namespace
 
 InputWindow::InputWindow(kokoro::RandomSource& source)
-    : TopLevelWindow(Window.name, QString::fromUtf8(Window.caption), Window.width, Window.height,
-                     Window.background, TitleButtons::MinimizeAndClose),
+    : toolkit::TopLevelWindow(Window.name, QString::fromUtf8(Window.caption), Window.width,
+                              Window.height, Window.background,
+                              toolkit::TitleButtons::MinimizeAndClose),
       source_(source) {
     setWindowIcon(programIcon());
 
     // From the back of the window to the front.
-    titleShadow_ = addLabel(this, TitleShadow);
-    title_ = addLabel(this, Title);
+    titleShadow_ = toolkit::addLabel(this, TitleShadow);
+    title_ = toolkit::addLabel(this, Title);
     // The caption's faces would be read out as brackets and carets; the title says the name.
     setAccessibleName(title_->text());
-    addLabel(this, Explanation);
+    toolkit::addLabel(this, Explanation);
     std::array<QLabel*, std::size(NameBoxes)> captions{};
     for (std::size_t row = 0; row < std::size(NameBoxes); ++row) {
-        captions[row] = addLabel(this, NameBoxes[row].caption);
+        captions[row] = toolkit::addLabel(this, NameBoxes[row].caption);
     }
 
-    QPushButton* diagnoseButton = addButton(this, DiagnoseButton);
-    QPushButton* quitButton = addButton(this, QuitButton);
+    QPushButton* diagnoseButton = toolkit::addButton(this, DiagnoseButton);
+    QPushButton* quitButton = toolkit::addButton(this, QuitButton);
     for (std::size_t row = 0; row < std::size(NameBoxes); ++row) {
         nameBoxes_[row] = addNameBox(this, NameBoxes[row], captions[row]);
     }
@@ -161,18 +162,18 @@ void InputWindow::load() {
 void InputWindow::widenTitles() {
     // The titles span the whole outer width; the frame is known only once the window manager
     // has framed the window, so this runs again whenever the window is shown or moved.
-    const int width = outerWidth(this);
+    const int width = toolkit::outerWidth(this);
     for (QLabel* title : {title_, titleShadow_}) {
         if (title->width() != width) {
             title->resize(width, title->height());
             // Whether the title is clipped, and so its tooltip, follows its new width.
-            setLabelText(title, title->text());
+            toolkit::setLabelText(title, title->text());
         }
     }
 }
 
 bool InputWindow::event(QEvent* event) {
-    const bool handled = TopLevelWindow::event(event);
+    const bool handled = toolkit::TopLevelWindow::event(event);
     if (event->type() == QEvent::Move || event->type() == QEvent::Show ||
         event->type() == QEvent::Resize) {
         widenTitles();

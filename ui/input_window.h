@@ -14,7 +14,7 @@ class QLineEdit;
 
 namespace kokoro::ui {
 
-class InputWindow : public TopLevelWindow {
+class InputWindow : public toolkit::TopLevelWindow {
     Q_OBJECT
 public:
     // Loading the window seeds the program's one random source.

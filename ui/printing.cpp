@@ -20,10 +20,10 @@ kokoro::platform::Document windowDocument(QWidget* window, const QWidget* leftOu
                 if (!window) {
                     return false;
                 }
-                drawWindowPicture(painter, window, leftOut);
+                toolkit::drawWindowPicture(painter, window, leftOut);
                 return true;
             },
-            QSizeF(window->size()) * (MillimetresPerInch / logicalDotsPerInch())};
+            QSizeF(window->size()) * (MillimetresPerInch / toolkit::logicalDotsPerInch())};
 }
 
 kokoro::platform::AbstractPrintJob* defaultPrinterJob(kokoro::platform::Document document,

@@ -16,7 +16,7 @@ Program::~Program() {
 }
 
 void Program::start() {
-    showModeless(input_.get());
+    toolkit::showModeless(input_.get());
 }
 
 void Program::presentDiagnosis(const kokoro::Diagnosis& diagnosis) {
@@ -27,7 +27,7 @@ void Program::presentDiagnosis(const kokoro::Diagnosis& diagnosis) {
                 guarded(result_, [this] { issueCard(); }));
     }
     result_->presentDiagnosis(diagnosis);
-    showModeless(result_);
+    toolkit::showModeless(result_);
 }
 
 void Program::issueCard() {
@@ -41,7 +41,7 @@ void Program::issueCard() {
         }
     }
     card_->fill(result_->shownDiagnosis(), input_->selectedGender());
-    showModeless(card_);
+    toolkit::showModeless(card_);
 }
 
 void Program::end() {

@@ -29,27 +29,27 @@ static_assert(std::size(ResultTexts) == std::size(Results));
 } // namespace
 
 ResultWindow::ResultWindow()
-    : TopLevelWindow(Window.name, QString::fromUtf8(Window.caption), Window.width, Window.height,
-                     Window.background, TitleButtons::CloseOnly) {
+    : toolkit::TopLevelWindow(Window.name, QString::fromUtf8(Window.caption), Window.width,
+                              Window.height, Window.background, toolkit::TitleButtons::CloseOnly) {
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowIcon(pixelArtIcon({QStringLiteral(":/icons/result-window-32.xpm"),
-                                QStringLiteral(":/icons/result-window-16.xpm")}));
+    setWindowIcon(toolkit::pixelArtIcon({QStringLiteral(":/icons/result-window-32.xpm"),
+                                         QStringLiteral(":/icons/result-window-16.xpm")}));
     QPalette palette = this->palette();
     palette.setColor(QPalette::WindowText, QColor::fromRgb(Foreground));
     setPalette(palette);
 
     // From the back of the window to the front: the captions lie on top of the results.
-    addLabel(this, Title);
+    toolkit::addLabel(this, Title);
     for (std::size_t row = 0; row < std::size(Results); ++row) {
-        results_[row] = addLabel(this, resultStyle(Results[row].result));
+        results_[row] = toolkit::addLabel(this, resultStyle(Results[row].result));
     }
     for (std::size_t row = 0; row < std::size(Results); ++row) {
-        captions_[row] = addLabel(this, resultStyle(Results[row].caption));
+        captions_[row] = toolkit::addLabel(this, resultStyle(Results[row].caption));
     }
     labelResults();
 
-    QPushButton* end = addButton(this, EndButton);
-    QPushButton* card = addButton(this, CardButton);
+    QPushButton* end = toolkit::addButton(this, EndButton);
+    QPushButton* card = toolkit::addButton(this, CardButton);
     setTabOrder(end, card);
     end->setFocus();
 
@@ -59,7 +59,7 @@ ResultWindow::ResultWindow()
 
 void ResultWindow::presentDiagnosis(const kokoro::Diagnosis& diagnosis) {
     for (std::size_t row = 0; row < std::size(Results); ++row) {
-        setLabelText(results_[row], toQString(diagnosis.*ResultTexts[row]));
+        toolkit::setLabelText(results_[row], toQString(diagnosis.*ResultTexts[row]));
     }
 }
 
@@ -93,11 +93,11 @@ void ResultWindow::copyResults() const {
 }
 
 void ResultWindow::keyPressEvent(QKeyEvent* event) {
-    if (isCopyKey(event)) {
+    if (toolkit::isCopyKey(event)) {
         copyResults();
         return;
     }
-    TopLevelWindow::keyPressEvent(event);
+    toolkit::TopLevelWindow::keyPressEvent(event);
 }
 
 } // namespace kokoro::ui

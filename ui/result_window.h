@@ -10,7 +10,7 @@
 
 namespace kokoro::ui {
 
-class ResultWindow : public TopLevelWindow {
+class ResultWindow : public toolkit::TopLevelWindow {
     Q_OBJECT
 public:
     ResultWindow();

@@ -341,7 +341,7 @@ private slots:
             QVERIFY2(accessible, ResultLabels[row]);
             QVERIFY2(accessible->text(QAccessible::Name) == shown[row], ResultLabels[row]);
             QVERIFY2(label->accessibleDescription() == shown[row], ResultLabels[row]);
-            QVERIFY2(label->toolTip().size() < 6 * kokoro::ui::TooltipLength + 64,
+            QVERIFY2(label->toolTip().size() < 6 * kokoro::toolkit::TooltipLength + 64,
                      ResultLabels[row]);
             QVERIFY2(label->toolTip().contains(shown[row].left(100)), ResultLabels[row]);
         }

@@ -12,9 +12,9 @@
 enum class WindowKind { Input, Result, Card };
 
 // A window of that kind, owned by the caller: its close box hides it instead of deleting it.
-inline std::unique_ptr<kokoro::ui::TopLevelWindow> makeWindow(WindowKind kind,
-                                                              kokoro::RandomSource& source) {
-    std::unique_ptr<kokoro::ui::TopLevelWindow> window;
+inline std::unique_ptr<kokoro::toolkit::TopLevelWindow> makeWindow(WindowKind kind,
+                                                                   kokoro::RandomSource& source) {
+    std::unique_ptr<kokoro::toolkit::TopLevelWindow> window;
     switch (kind) {
     case WindowKind::Input:
         window = std::make_unique<kokoro::ui::InputWindow>(source);
@@ -31,9 +31,9 @@ inline std::unique_ptr<kokoro::ui::TopLevelWindow> makeWindow(WindowKind kind,
 }
 
 // All three, the input window first, then the result window and the card.
-inline std::vector<std::unique_ptr<kokoro::ui::TopLevelWindow>>
+inline std::vector<std::unique_ptr<kokoro::toolkit::TopLevelWindow>>
 makeAllWindows(kokoro::RandomSource& source) {
-    std::vector<std::unique_ptr<kokoro::ui::TopLevelWindow>> windows;
+    std::vector<std::unique_ptr<kokoro::toolkit::TopLevelWindow>> windows;
     for (const WindowKind kind : {WindowKind::Input, WindowKind::Result, WindowKind::Card}) {
         windows.push_back(makeWindow(kind, source));
     }

@@ -91,7 +91,7 @@ private slots:
     void spokenCaptions() {
         QFETCH(QString, caption);
         QFETCH(QString, spoken);
-        QCOMPARE(kokoro::ui::spokenCaption(caption), spoken);
+        QCOMPARE(kokoro::toolkit::spokenCaption(caption), spoken);
     }
 
     void inputWindow_data() {

@@ -52,7 +52,7 @@ class ButtonGroundsTest : public QObject {
 
 private:
     ScriptedSource source_ = ScriptedSource::thenZeros();
-    std::vector<std::unique_ptr<kokoro::ui::TopLevelWindow>> windows_;
+    std::vector<std::unique_ptr<kokoro::toolkit::TopLevelWindow>> windows_;
 
     QPushButton* button(const QString& name) const {
         for (const auto& window : windows_) {

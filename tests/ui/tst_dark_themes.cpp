@@ -17,7 +17,7 @@
 #include <map>
 #include <memory>
 
-using kokoro::ui::contrastRatio;
+using kokoro::toolkit::contrastRatio;
 
 namespace {
 
@@ -169,7 +169,7 @@ private:
                 QVERIFY2(near(measured.ground, text.ground),
                          what + " lies on " + measured.ground.name().toLatin1() + ", not " +
                              text.ground.name().toLatin1());
-                QVERIFY2(measured.contrast >= kokoro::ui::ReadableContrast,
+                QVERIFY2(measured.contrast >= kokoro::toolkit::ReadableContrast,
                          what + " reads at only " + QByteArray::number(measured.contrast, 'f', 2) +
                              ":1");
                 ++checked;
@@ -263,7 +263,7 @@ private slots:
             const QColor fill =
                 picture.pixelColor(indicator.center() + QPoint(0, indicator.height() * 3 / 10));
             const QByteArray what = option->text().toUtf8();
-            QVERIFY2(contrastRatio(fill, QColor(Qt::black)) >= kokoro::ui::ReadableContrast,
+            QVERIFY2(contrastRatio(fill, QColor(Qt::black)) >= kokoro::toolkit::ReadableContrast,
                      what + ": the indicator is filled " + fill.name().toLatin1());
             if (option->isChecked()) {
                 QVERIFY2(contrastRatio(middle, fill) >= 3.0, what + ": the dot " +

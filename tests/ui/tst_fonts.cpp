@@ -31,12 +31,12 @@ private slots:
         const QStringList before = QFont::substitutes(family);
         QFont::removeSubstitutions(family);
         QFont::insertSubstitutions(family, substitutes);
-        kokoro::ui::chooseInstalledFamilies({family});
-        const QString chosen = kokoro::ui::installedFamily(family);
-        const QString font = kokoro::ui::makeFont({"Kokoro unrelated", 12, false}).family();
+        kokoro::toolkit::chooseInstalledFamilies({family});
+        const QString chosen = kokoro::toolkit::installedFamily(family);
+        const QString font = kokoro::toolkit::makeFont({"Kokoro unrelated", 12, false}).family();
         QFont::removeSubstitutions(family);
         QFont::insertSubstitutions(family, before);
-        kokoro::ui::chooseInstalledFamilies(
+        kokoro::toolkit::chooseInstalledFamilies(
             {QString::fromUtf8(kokoro::ui::Mincho), QString::fromUtf8(kokoro::ui::Gothic)});
         QTEST(chosen, "chosen");
         // A family that was not chosen for is asked for by its own name.
@@ -47,12 +47,12 @@ private slots:
     // draws them: no substitution is left for Qt to follow.
     void designFamiliesAskedByTheirFace() {
         for (const char* design : {kokoro::ui::Mincho, kokoro::ui::Gothic}) {
-            const QFont font = kokoro::ui::makeFont({design, 12, false});
+            const QFont font = kokoro::toolkit::makeFont({design, 12, false});
             QCOMPARE(QFontInfo(font).family(), font.family());
             QVERIFY2(QFont::substitutes(font.family()).isEmpty(), qPrintable(font.family()));
         }
         QCOMPARE(QApplication::font().family(),
-                 kokoro::ui::installedFamily(QString::fromUtf8(kokoro::ui::Gothic)));
+                 kokoro::toolkit::installedFamily(QString::fromUtf8(kokoro::ui::Gothic)));
     }
 };
 

@@ -80,7 +80,7 @@ private slots:
         QFETCH(QFont, font);
         QFETCH(bool, checkable);
         const std::unique_ptr<QStyle> fusion(QStyleFactory::create(QStringLiteral("Fusion")));
-        kokoro::ui::GroupBoxStyle ours;
+        kokoro::toolkit::GroupBoxStyle ours;
         const QImage expected = paintedBox(fusion.get(), title, font, checkable);
         const QImage painted = paintedBox(&ours, title, font, checkable);
         QCOMPARE(painted.size(), expected.size());

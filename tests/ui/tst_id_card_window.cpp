@@ -351,7 +351,7 @@ private slots:
         QTEST(found->text(), "text");
         QTEST(found->geometry(), "geometry");
         QCOMPARE(found->font().family(),
-                 kokoro::ui::installedFamily(QStringLiteral("ＭＳ Ｐ明朝")));
+                 kokoro::toolkit::installedFamily(QStringLiteral("ＭＳ Ｐ明朝")));
         QTEST(found->font().pointSizeF(), "points");
         QTEST(found->font().bold(), "bold");
         QTEST(found->palette().color(QPalette::WindowText), "colour");

@@ -102,8 +102,8 @@ private slots:
         QTest::addColumn<bool>("centred");
         QTest::addColumn<QColor>("colour");
         const QColor platform = QApplication::palette().color(QPalette::WindowText);
-        const QString mincho = kokoro::ui::installedFamily(QStringLiteral("ＭＳ Ｐ明朝"));
-        const QString gothic = kokoro::ui::installedFamily(QStringLiteral("ＭＳ Ｐゴシック"));
+        const QString mincho = kokoro::toolkit::installedFamily(QStringLiteral("ＭＳ Ｐ明朝"));
+        const QString gothic = kokoro::toolkit::installedFamily(QStringLiteral("ＭＳ Ｐゴシック"));
         QTest::newRow("Label2") << "Label2"
                                 << "あなたの名：" << pixelsOf(120, 1800, 1335, 255) << gothic
                                 << 12.0 << false << platform;
@@ -149,7 +149,7 @@ private slots:
         QTRY_COMPARE(title->width(), window_->frameGeometry().width());
         QVERIFY(title->width() > window_->width());
         QCOMPARE(title->font().family(),
-                 kokoro::ui::installedFamily(QStringLiteral("ＭＳ Ｐ明朝")));
+                 kokoro::toolkit::installedFamily(QStringLiteral("ＭＳ Ｐ明朝")));
         QCOMPARE(title->font().pointSizeF(), 36.0);
         QVERIFY(title->font().bold());
         QVERIFY(title->alignment().testFlag(Qt::AlignHCenter));
@@ -178,7 +178,7 @@ private slots:
         QTEST(button->geometry(), "geometry");
         QTEST(button->palette().color(QPalette::Button), "background");
         QCOMPARE(button->font().family(),
-                 kokoro::ui::installedFamily(QStringLiteral("ＭＳ Ｐ明朝")));
+                 kokoro::toolkit::installedFamily(QStringLiteral("ＭＳ Ｐ明朝")));
         QCOMPARE(button->font().pointSizeF(), 18.0);
         QVERIFY(button->font().bold());
     }
@@ -199,7 +199,7 @@ private slots:
         QTEST(box->text(), "text");
         QTEST(box->geometry(), "geometry");
         QCOMPARE(box->font().family(),
-                 kokoro::ui::installedFamily(QStringLiteral("ＭＳ Ｐゴシック")));
+                 kokoro::toolkit::installedFamily(QStringLiteral("ＭＳ Ｐゴシック")));
         QCOMPARE(box->font().pointSizeF(), 12.0);
         QVERIFY(!box->font().bold());
         QCOMPARE(box->maxLength(), std::numeric_limits<int>::max());
@@ -236,7 +236,7 @@ private slots:
         QCOMPARE(watch.lengthAtChange, qsizetype{3});
         QCOMPARE(hints->cursorFlashTime(), 0);
         QCOMPARE(surname->font().family(),
-                 kokoro::ui::installedFamily(QStringLiteral("ＭＳ Ｐゴシック")));
+                 kokoro::toolkit::installedFamily(QStringLiteral("ＭＳ Ｐゴシック")));
         QCOMPARE(surname->font().pointSizeF(), 12.0);
 
         givenName->setFocus();
@@ -360,7 +360,7 @@ private slots:
         QCOMPARE(option->isChecked(), index == 0);
         if (gothicBold) {
             QCOMPARE(option->font().family(),
-                     kokoro::ui::installedFamily(QStringLiteral("ＭＳ Ｐゴシック")));
+                     kokoro::toolkit::installedFamily(QStringLiteral("ＭＳ Ｐゴシック")));
             QCOMPARE(option->font().pointSizeF(), 12.0);
             QVERIFY(option->font().bold());
         }

@@ -113,7 +113,7 @@ private slots:
         QVERIFY(screen);
         QCOMPARE(screen->logicalDotsPerInchY(), requestedDotsPerInch());
         QCOMPARE(screen->devicePixelRatio(), requestedPixelRatio());
-        QCOMPARE(kokoro::ui::logicalDotsPerInch(), requestedDotsPerInch());
+        QCOMPARE(kokoro::toolkit::logicalDotsPerInch(), requestedDotsPerInch());
     }
 
     // On the screen's pixels, a window is its size in twips at the logical DPI times the
@@ -188,9 +188,9 @@ private slots:
         QFETCH(WindowKind, kind);
         QFETCH(bool, minimizeButton);
         const auto window = makeWindow(kind, source_);
-        const QRect room = kokoro::ui::OwnTitleBar::captionArea(
+        const QRect room = kokoro::toolkit::OwnTitleBar::captionArea(
             window->width(), QMargins(3, 30, 3, 3), minimizeButton);
-        const QFontMetrics metrics(kokoro::ui::OwnTitleBar::captionFont());
+        const QFontMetrics metrics(kokoro::toolkit::OwnTitleBar::captionFont());
         QVERIFY2(metrics.horizontalAdvance(window->windowTitle()) <= room.width(),
                  qPrintable(QStringLiteral("%1 pixels of caption in %2")
                                 .arg(metrics.horizontalAdvance(window->windowTitle()))
@@ -205,7 +205,7 @@ private slots:
         card.show();
         QVERIFY(QTest::qWaitForWindowExposed(&card));
 
-        const QImage picture = kokoro::ui::windowPicture(&card, 300);
+        const QImage picture = kokoro::toolkit::windowPicture(&card, 300);
         QVERIFY2(qAbs(picture.width() - CardWidthInches * 300) <= 1.5 &&
                      qAbs(picture.height() - CardHeightInches * 300) <= 1.5,
                  qPrintable(QStringLiteral("%1 x %2 dots at 300 dpi")

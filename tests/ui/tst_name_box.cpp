@@ -10,7 +10,7 @@
 #include <limits>
 
 using kokoro::testing::HangWatch;
-using kokoro::ui::NameBox;
+using kokoro::toolkit::NameBox;
 
 namespace {
 

@@ -14,7 +14,7 @@
 
 #include <memory>
 
-using kokoro::ui::TextLabel;
+using kokoro::toolkit::TextLabel;
 
 namespace {
 
@@ -72,7 +72,7 @@ class OtherFontsTest : public QObject {
 
 private:
     ScriptedSource source_ = ScriptedSource::thenZeros();
-    std::vector<std::unique_ptr<kokoro::ui::TopLevelWindow>> windows_;
+    std::vector<std::unique_ptr<kokoro::toolkit::TopLevelWindow>> windows_;
 
     QWidget* input() const { return windows_.front().get(); }
 
@@ -80,9 +80,9 @@ private slots:
     void initTestCase() {
         kokoro::ui::setUpApplication();
         // The test means nothing if the designed fonts are still found.
-        const QFont title = kokoro::ui::makeFont({kokoro::ui::Mincho, 36, true});
+        const QFont title = kokoro::toolkit::makeFont({kokoro::ui::Mincho, 36, true});
         const QString family = QFontInfo(title).family();
-        QVERIFY2(family.contains(QStringLiteral("CJK")) && !kokoro::ui::hasDesignedLook(title),
+        QVERIFY2(family.contains(QStringLiteral("CJK")) && !kokoro::toolkit::hasDesignedLook(title),
                  qPrintable(QStringLiteral("the title is drawn in %1, not in a stand-in CJK "
                                            "font; FONTCONFIG_FILE should show only Noto CJK")
                                 .arg(family)));

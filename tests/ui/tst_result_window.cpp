@@ -107,7 +107,7 @@ private slots:
         QTEST(label->text(), "text");
         QTEST(label->geometry(), "geometry");
         QCOMPARE(label->font().family(),
-                 kokoro::ui::installedFamily(QStringLiteral("ＭＳ Ｐ明朝")));
+                 kokoro::toolkit::installedFamily(QStringLiteral("ＭＳ Ｐ明朝")));
         QTEST(label->font().pointSizeF(), "points");
         QVERIFY(label->font().bold());
         QFETCH(bool, centred);
@@ -125,12 +125,13 @@ private slots:
         QTest::addColumn<qreal>("points");
         QTest::addColumn<bool>("bold");
         QTest::addColumn<QColor>("background");
-        QTest::newRow("カード発行") << "カード発行"
-                                    << "IDカード発行" << pixelsOf(0, 0, 1455, 375)
-                                    << kokoro::ui::installedFamily(QStringLiteral("ＭＳ Ｐ明朝"))
-                                    << 9.75 << true << QColor(255, 255, 192);
+        QTest::newRow("カード発行")
+            << "カード発行"
+            << "IDカード発行" << pixelsOf(0, 0, 1455, 375)
+            << kokoro::toolkit::installedFamily(QStringLiteral("ＭＳ Ｐ明朝")) << 9.75 << true
+            << QColor(255, 255, 192);
         QTest::newRow("End") << "End" << EndCaption << pixelsOf(120, 2640, 6975, 255)
-                             << kokoro::ui::installedFamily(QStringLiteral("ＭＳ Ｐゴシック"))
+                             << kokoro::toolkit::installedFamily(QStringLiteral("ＭＳ Ｐゴシック"))
                              << 6.0 << false << QColor(255, 192, 255);
     }
     void buttons() {

@@ -18,9 +18,9 @@
 
 using kokoro::Gender;
 using kokoro::testing::HangWatch;
+using kokoro::toolkit::NameBox;
 using kokoro::ui::IdCardWindow;
 using kokoro::ui::InputWindow;
-using kokoro::ui::NameBox;
 using kokoro::ui::ResultWindow;
 
 Q_DECLARE_METATYPE(QAccessible::TextBoundaryType)

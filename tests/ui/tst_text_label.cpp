@@ -8,7 +8,7 @@
 
 #include <QImage>
 
-using kokoro::ui::TextLabel;
+using kokoro::toolkit::TextLabel;
 
 namespace {
 
@@ -18,8 +18,8 @@ std::unique_ptr<TextLabel> resultLabel(const QString& text,
     auto label = std::make_unique<TextLabel>();
     label->setAlignment(alignment | Qt::AlignTop);
     label->resize(353, 25);
-    label->setFont(kokoro::ui::makeFont({kokoro::ui::Mincho, 14.25, true}));
-    kokoro::ui::setLabelText(label.get(), text);
+    label->setFont(kokoro::toolkit::makeFont({kokoro::ui::Mincho, 14.25, true}));
+    kokoro::toolkit::setLabelText(label.get(), text);
     return label;
 }
 
@@ -66,7 +66,8 @@ private slots:
         QVERIFY(start->isClipped());
         QCOMPARE(painted(whole.get()), painted(start.get()));
 
-        const QString shown = kokoro::ui::visiblePiece(text, whole->drawnFont(), whole->width());
+        const QString shown =
+            kokoro::toolkit::visiblePiece(text, whole->drawnFont(), whole->width());
         QVERIFY(shown.size() < 10000);
         QVERIFY(text.startsWith(shown));
         QVERIFY(!shown.back().isHighSurrogate());
@@ -78,11 +79,11 @@ private slots:
         const auto label = resultLabel(text);
         const QString tip = label->toolTip();
         // Escaping makes a character at most six ("&quot;").
-        QVERIFY(tip.size() < 6 * kokoro::ui::TooltipLength + 64);
+        QVERIFY(tip.size() < 6 * kokoro::toolkit::TooltipLength + 64);
         QVERIFY(tip.contains(QStringLiteral("&lt;b&gt;長い名前&lt;/b&gt;")));
         QVERIFY(tip.contains(u'…'));
-        QCOMPARE(kokoro::ui::tooltipHead(text).size(), kokoro::ui::TooltipLength + 1);
-        QCOMPARE(kokoro::ui::tooltipHead(QStringLiteral("短い")), QStringLiteral("短い"));
+        QCOMPARE(kokoro::toolkit::tooltipHead(text).size(), kokoro::toolkit::TooltipLength + 1);
+        QCOMPARE(kokoro::toolkit::tooltipHead(QStringLiteral("短い")), QStringLiteral("短い"));
     }
 };
 

@@ -57,7 +57,7 @@ inline void pressOnFocus(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoMo
 }
 
 inline QRect pixelsOf(int left, int top, int width, int height) {
-    return kokoro::ui::twipsRect({left, top, width, height});
+    return kokoro::toolkit::twipsRect({left, top, width, height});
 }
 
 // Runs an action once the next modal box is open, then lets the caller's code go on.

@@ -8,7 +8,7 @@
 #include <QAccessible>
 #include <QLineEdit>
 
-namespace kokoro::ui {
+namespace kokoro::toolkit {
 
 namespace {
 
@@ -32,4 +32,4 @@ void installAccessibleFactory() {
     QAccessible::installFactory(accessibleFor);
 }
 
-} // namespace kokoro::ui
+} // namespace kokoro::toolkit

@@ -1,7 +1,7 @@
 // Chooses what a screen reader is given for each kind of widget that Qt's own reading misserves.
 #pragma once
 
-namespace kokoro::ui {
+namespace kokoro::toolkit {
 
 // From this call on, a name box is read through NameBoxAccessible and any other line edit, a
 // file dialog's file name among them, through LineEditAccessible; every other widget as Qt
@@ -9,4 +9,4 @@ namespace kokoro::ui {
 // widget is made.
 void installAccessibleFactory();
 
-} // namespace kokoro::ui
+} // namespace kokoro::toolkit

@@ -1,7 +1,7 @@
 // The names and texts that a screen reader is given for the controls.
 #include "accessible_text.h"
 
-namespace kokoro::ui {
+namespace kokoro::toolkit {
 
 namespace {
 
@@ -54,4 +54,4 @@ QString spokenText(const QString& caption, const QString& text) {
     return text.isEmpty() ? spoken : spoken + u' ' + text;
 }
 
-} // namespace kokoro::ui
+} // namespace kokoro::toolkit

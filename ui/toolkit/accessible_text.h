@@ -3,7 +3,7 @@
 
 #include <QString>
 
-namespace kokoro::ui {
+namespace kokoro::toolkit {
 
 // A caption as a screen reader should say it: without its access-key mark, its leading
 // bullet and its closing colon, which would be read out as symbols.
@@ -13,4 +13,4 @@ QString spokenCaption(const QString& caption);
 // "あなたのあだ名 デューク奈々篠"; the caption alone when the text is empty.
 QString spokenText(const QString& caption, const QString& text);
 
-} // namespace kokoro::ui
+} // namespace kokoro::toolkit

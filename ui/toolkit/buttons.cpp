@@ -6,7 +6,7 @@
 #include <QPainter>
 #include <QStyleOptionButton>
 
-namespace kokoro::ui {
+namespace kokoro::toolkit {
 
 namespace {
 
@@ -85,4 +85,4 @@ QPushButton* addButton(QWidget* parent, const ButtonRow& row) {
     return button;
 }
 
-} // namespace kokoro::ui
+} // namespace kokoro::toolkit

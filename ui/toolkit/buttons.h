@@ -6,7 +6,7 @@
 
 #include <QPushButton>
 
-namespace kokoro::ui {
+namespace kokoro::toolkit {
 
 // A command button in the graphical style: its background colour shows, and a caption too
 // wide for one line wraps, as on a narrow, tall button.
@@ -24,4 +24,4 @@ protected:
 using design::ButtonRow;
 QPushButton* addButton(QWidget* parent, const ButtonRow&);
 
-} // namespace kokoro::ui
+} // namespace kokoro::toolkit

@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace kokoro::ui {
+namespace kokoro::toolkit {
 
 namespace {
 
@@ -78,4 +78,4 @@ void setBackground(QWidget* widget, QRgb colour) {
     widget->setAutoFillBackground(true);
 }
 
-} // namespace kokoro::ui
+} // namespace kokoro::toolkit

@@ -7,7 +7,7 @@
 
 class QWidget;
 
-namespace kokoro::ui {
+namespace kokoro::toolkit {
 
 // A label colour that leaves the text in the platform's colour.
 inline constexpr QRgb PlatformColour = design::PlatformColour;
@@ -36,4 +36,4 @@ void refollowPlatformText(QWidget* window);
 // Sets a widget's background colour and makes it paint it.
 void setBackground(QWidget*, QRgb colour);
 
-} // namespace kokoro::ui
+} // namespace kokoro::toolkit

@@ -5,7 +5,7 @@
 #include <QFontDatabase>
 #include <QHash>
 
-namespace kokoro::ui {
+namespace kokoro::toolkit {
 
 namespace {
 
@@ -54,4 +54,4 @@ QFont makeFont(const FontStyle& row) {
     return font;
 }
 
-} // namespace kokoro::ui
+} // namespace kokoro::toolkit

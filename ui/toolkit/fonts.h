@@ -6,7 +6,7 @@
 #include <QFont>
 #include <QStringList>
 
-namespace kokoro::ui {
+namespace kokoro::toolkit {
 
 // A font of the tables: a family asked for by name (nullptr for the window's default font).
 using design::FontStyle;
@@ -23,4 +23,4 @@ void chooseInstalledFamilies(const QStringList& families);
 // The family that chooseInstalledFamilies() chose for a family, or the family itself.
 QString installedFamily(const QString& family);
 
-} // namespace kokoro::ui
+} // namespace kokoro::toolkit

@@ -9,7 +9,7 @@
 
 #include <algorithm>
 
-namespace kokoro::ui {
+namespace kokoro::toolkit {
 
 namespace {
 
@@ -44,4 +44,4 @@ void GroupBoxStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* 
     qDrawBorderPixmap(painter, option->rect.adjusted(0, top, 0, 0), FrameBorder, frame_);
 }
 
-} // namespace kokoro::ui
+} // namespace kokoro::toolkit

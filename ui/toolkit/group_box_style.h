@@ -4,7 +4,7 @@
 #include <QPixmap>
 #include <QProxyStyle>
 
-namespace kokoro::ui {
+namespace kokoro::toolkit {
 
 // Fusion draws a titled group box's frame from a PNG of Qt's own resources, which it reads with
 // a reader left to guess the format: that reader loads every image plugin (GIF, ICO, JPEG,
@@ -22,4 +22,4 @@ private:
     QPixmap frame_;
 };
 
-} // namespace kokoro::ui
+} // namespace kokoro::toolkit

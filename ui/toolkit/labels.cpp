@@ -4,7 +4,7 @@
 #include "text_fitting.h"
 #include "text_label.h"
 
-namespace kokoro::ui {
+namespace kokoro::toolkit {
 
 namespace {
 
@@ -60,4 +60,4 @@ QString tooltipHead(const QString& text) {
     return text.left(length) + u'…';
 }
 
-} // namespace kokoro::ui
+} // namespace kokoro::toolkit

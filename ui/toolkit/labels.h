@@ -8,7 +8,7 @@
 #include <QLabel>
 #include <QString>
 
-namespace kokoro::ui {
+namespace kokoro::toolkit {
 
 // A label of the tables: fixed size, transparent, plain text (never rich text or mnemonics).
 using design::LabelRow;
@@ -25,4 +25,4 @@ inline constexpr qsizetype TooltipLength = 1000;
 // A text as a tooltip shows it: whole, or its first TooltipLength characters and "…".
 QString tooltipHead(const QString& text);
 
-} // namespace kokoro::ui
+} // namespace kokoro::toolkit

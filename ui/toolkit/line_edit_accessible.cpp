@@ -5,7 +5,7 @@
 
 #include <QFontMetrics>
 
-namespace kokoro::ui {
+namespace kokoro::toolkit {
 
 namespace {
 
@@ -242,4 +242,4 @@ void LineEditAccessible::replaceText(int startOffset, int endOffset, const QStri
     edit->insert(text);
 }
 
-} // namespace kokoro::ui
+} // namespace kokoro::toolkit

@@ -4,7 +4,7 @@
 #include <QAccessibleWidget>
 #include <QLineEdit>
 
-namespace kokoro::ui {
+namespace kokoro::toolkit {
 
 // Takes the place of Qt's own accessible line edit, whose word and sentence answers never
 // return at a text's end nor anywhere in Japanese text (the program then hangs for good the
@@ -62,4 +62,4 @@ private:
     QString shownText() const;
 };
 
-} // namespace kokoro::ui
+} // namespace kokoro::toolkit

@@ -3,7 +3,7 @@
 
 #include <QMessageBox>
 
-namespace kokoro::ui {
+namespace kokoro::toolkit {
 
 bool askOkCancel(QWidget* parent, const QString& title, const QString& text) {
     QMessageBox box(QMessageBox::Question, title, text, QMessageBox::Ok | QMessageBox::Cancel,
@@ -22,4 +22,4 @@ void showWarning(QWidget* parent, const QString& title, const QString& text) {
     box.exec();
 }
 
-} // namespace kokoro::ui
+} // namespace kokoro::toolkit

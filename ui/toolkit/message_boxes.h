@@ -5,7 +5,7 @@
 
 class QWidget;
 
-namespace kokoro::ui {
+namespace kokoro::toolkit {
 
 // A question box modal to the program; true when OK was pressed.
 bool askOkCancel(QWidget* parent, const QString& title, const QString& text);
@@ -13,4 +13,4 @@ bool askOkCancel(QWidget* parent, const QString& title, const QString& text);
 // A warning box with OK; its text may name a file, whose name is shown as it is.
 void showWarning(QWidget* parent, const QString& title, const QString& text);
 
-} // namespace kokoro::ui
+} // namespace kokoro::toolkit

@@ -15,7 +15,7 @@
 #include <QStyleOptionFrame>
 #include <QTextLayout>
 
-namespace kokoro::ui {
+namespace kokoro::toolkit {
 
 namespace {
 
@@ -303,4 +303,4 @@ void NameBox::dropEvent(QDropEvent* event) {
     QLineEdit::dropEvent(event);
 }
 
-} // namespace kokoro::ui
+} // namespace kokoro::toolkit

@@ -3,7 +3,7 @@
 
 #include <QLineEdit>
 
-namespace kokoro::ui {
+namespace kokoro::toolkit {
 
 // Enter that confirms a conversion, and Esc that withdraws it, belong to the input method:
 // while the box shows a composed text that is not yet committed, these keys go no further
@@ -81,4 +81,4 @@ private:
     qsizetype dragAnchor_ = -1;
 };
 
-} // namespace kokoro::ui
+} // namespace kokoro::toolkit

@@ -1,7 +1,7 @@
 // What a screen reader reads in a name box: a line edit that may draw only a piece of its text.
 #include "name_box_accessible.h"
 
-namespace kokoro::ui {
+namespace kokoro::toolkit {
 
 NameBoxAccessible::NameBoxAccessible(NameBox* box) : LineEditAccessible(box) {}
 
@@ -17,4 +17,4 @@ int NameBoxAccessible::caretPositionAt(const QPoint& point) const {
     return int(box()->characterAt(point));
 }
 
-} // namespace kokoro::ui
+} // namespace kokoro::toolkit

@@ -4,7 +4,7 @@
 #include "line_edit_accessible.h"
 #include "name_box.h"
 
-namespace kokoro::ui {
+namespace kokoro::toolkit {
 
 // A line edit's reading, with the caret and the characters where the box itself draws them:
 // a box with a long name paints the piece around its caret, not the line edit's own layout.
@@ -20,4 +20,4 @@ private:
     NameBox* box() const;
 };
 
-} // namespace kokoro::ui
+} // namespace kokoro::toolkit

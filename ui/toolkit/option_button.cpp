@@ -4,7 +4,7 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 
-namespace kokoro::ui {
+namespace kokoro::toolkit {
 
 namespace {
 
@@ -63,4 +63,4 @@ void OptionButton::keyPressEvent(QKeyEvent* event) {
     event->accept();
 }
 
-} // namespace kokoro::ui
+} // namespace kokoro::toolkit

@@ -3,7 +3,7 @@
 
 #include <QRadioButton>
 
-namespace kokoro::ui {
+namespace kokoro::toolkit {
 
 // Up and Left select the previous option of the group, Down and Right the next, wrapping at
 // the group's ends; the focus goes with the selection. Qt moves by the options' positions on
@@ -18,4 +18,4 @@ protected:
     void keyPressEvent(QKeyEvent*) override;
 };
 
-} // namespace kokoro::ui
+} // namespace kokoro::toolkit

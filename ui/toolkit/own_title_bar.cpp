@@ -8,7 +8,7 @@
 #include <QPainterPath>
 #include <QWindow>
 
-namespace kokoro::ui {
+namespace kokoro::toolkit {
 
 namespace {
 
@@ -130,4 +130,4 @@ void OwnTitleBar::mouseReleaseEvent(QMouseEvent* event) {
     }
 }
 
-} // namespace kokoro::ui
+} // namespace kokoro::toolkit

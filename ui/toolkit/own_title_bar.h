@@ -5,7 +5,7 @@
 #include <QRasterWindow>
 #include <QWidget>
 
-namespace kokoro::ui {
+namespace kokoro::toolkit {
 
 // Qt's own frame, drawn where the compositor draws none, centres the caption between its
 // buttons, which then hide a long caption's end, and offers maximize on every window. This
@@ -39,4 +39,4 @@ private:
     bool minimizePressed_ = false;
 };
 
-} // namespace kokoro::ui
+} // namespace kokoro::toolkit

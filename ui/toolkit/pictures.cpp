@@ -12,7 +12,7 @@
 
 #include <optional>
 
-namespace kokoro::ui {
+namespace kokoro::toolkit {
 
 namespace {
 
@@ -67,4 +67,4 @@ bool loadPictureFile(QLabel* imageBox, const QByteArray& nativePath) {
     return true;
 }
 
-} // namespace kokoro::ui
+} // namespace kokoro::toolkit

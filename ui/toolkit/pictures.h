@@ -7,7 +7,7 @@
 #include <QString>
 #include <QStringList>
 
-namespace kokoro::ui {
+namespace kokoro::toolkit {
 
 // A window icon of pixel art from its pictures (resource paths), each drawn for its own size;
 // a larger size is enlarged by nearest neighbour, never smoothed.
@@ -20,4 +20,4 @@ bool loadPicture(QLabel* imageBox, const QString& resourcePath);
 // The same for a picture file named by its bytes, read afresh and whole, or not at all.
 bool loadPictureFile(QLabel* imageBox, const QByteArray& nativePath);
 
-} // namespace kokoro::ui
+} // namespace kokoro::toolkit

@@ -4,7 +4,7 @@
 #include <QPainter>
 #include <QStyle>
 
-namespace kokoro::ui {
+namespace kokoro::toolkit {
 
 void PixelArtBox::paintEvent(QPaintEvent*) {
     QPainter painter(this);
@@ -21,4 +21,4 @@ void PixelArtBox::paintEvent(QPaintEvent*) {
     painter.drawPixmap(area, picture);
 }
 
-} // namespace kokoro::ui
+} // namespace kokoro::toolkit

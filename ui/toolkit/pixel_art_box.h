@@ -3,7 +3,7 @@
 
 #include <QLabel>
 
-namespace kokoro::ui {
+namespace kokoro::toolkit {
 
 // On a screen scaled 1.5 or 2 times Qt draws a box's picture smoothed, which blurs pixel art
 // into hundreds of mixed colours and wipes out one-pixel details such as the eyes' highlights.
@@ -18,4 +18,4 @@ protected:
     void paintEvent(QPaintEvent*) override;
 };
 
-} // namespace kokoro::ui
+} // namespace kokoro::toolkit

@@ -8,7 +8,7 @@
 
 #include <algorithm>
 
-namespace kokoro::ui {
+namespace kokoro::toolkit {
 
 PixelArtIconEngine::PixelArtIconEngine(const QList<QPixmap>& pictures) {
     for (const QPixmap& picture : pictures) {
@@ -100,4 +100,4 @@ QIconEngine* PixelArtIconEngine::clone() const {
     return new PixelArtIconEngine(pictures_);
 }
 
-} // namespace kokoro::ui
+} // namespace kokoro::toolkit

@@ -5,7 +5,7 @@
 #include <QList>
 #include <QPixmap>
 
-namespace kokoro::ui {
+namespace kokoro::toolkit {
 
 // Qt enlarges an icon's pictures smoothly, which blurs pixel art on a screen scaled 1.5 or 2
 // times. This engine enlarges them by nearest neighbour instead: each pixel becomes a block,
@@ -32,4 +32,4 @@ private:
     QList<QPixmap> pictures_;
 };
 
-} // namespace kokoro::ui
+} // namespace kokoro::toolkit

@@ -6,7 +6,7 @@
 #include <QFocusEvent>
 #include <QWidget>
 
-namespace kokoro::ui {
+namespace kokoro::toolkit {
 
 namespace {
 
@@ -40,4 +40,4 @@ void announceReturnedFocus() {
     Q_UNUSED(watch);
 }
 
-} // namespace kokoro::ui
+} // namespace kokoro::toolkit

@@ -1,7 +1,7 @@
 // Tells a screen reader where the focus is once a menu gives it back.
 #pragma once
 
-namespace kokoro::ui {
+namespace kokoro::toolkit {
 
 // Qt tells a screen reader of each move of the focus between widgets and windows, and of the
 // items of a menu as it opens, but not of the widget that a closing menu gives the focus back
@@ -13,4 +13,4 @@ namespace kokoro::ui {
 // again does nothing.
 void announceReturnedFocus();
 
-} // namespace kokoro::ui
+} // namespace kokoro::toolkit

@@ -3,7 +3,7 @@
 
 #include <QTextBoundaryFinder>
 
-namespace kokoro::ui {
+namespace kokoro::toolkit {
 
 namespace {
 
@@ -140,4 +140,4 @@ TextSpan textSpanAfter(const QString& text, qsizetype offset, QAccessible::TextB
     return textSpanAt(text, at.end, kind);
 }
 
-} // namespace kokoro::ui
+} // namespace kokoro::toolkit

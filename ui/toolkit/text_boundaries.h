@@ -4,7 +4,7 @@
 #include <QAccessible>
 #include <QString>
 
-namespace kokoro::ui {
+namespace kokoro::toolkit {
 
 // A span of a text in UTF-16 offsets: from start up to, not including, end.
 struct TextSpan {
@@ -32,4 +32,4 @@ TextSpan textSpanAt(const QString& text, qsizetype offset, QAccessible::TextBoun
 TextSpan textSpanBefore(const QString& text, qsizetype offset, QAccessible::TextBoundaryType kind);
 TextSpan textSpanAfter(const QString& text, qsizetype offset, QAccessible::TextBoundaryType kind);
 
-} // namespace kokoro::ui
+} // namespace kokoro::toolkit

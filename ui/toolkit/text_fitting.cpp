@@ -11,7 +11,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace kokoro::ui {
+namespace kokoro::toolkit {
 
 namespace {
 
@@ -122,4 +122,4 @@ QFont fittedFont(const QFont& font, const QString& text, int width) {
     return condensed;
 }
 
-} // namespace kokoro::ui
+} // namespace kokoro::toolkit

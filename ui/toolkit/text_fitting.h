@@ -5,7 +5,7 @@
 #include <QString>
 #include <QStringList>
 
-namespace kokoro::ui {
+namespace kokoro::toolkit {
 
 // The start of a text that reaches past a box of this width, or the whole text when it is
 // short: laying out a few pieces of growing length never costs more than the box can show,
@@ -36,4 +36,4 @@ bool hasDesignedLook(const QFont& font);
 // at most a fifth.
 QFont fittedFont(const QFont& font, const QString& text, int width);
 
-} // namespace kokoro::ui
+} // namespace kokoro::toolkit

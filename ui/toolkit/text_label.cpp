@@ -8,7 +8,7 @@
 #include <QStyle>
 #include <QStyleOption>
 
-namespace kokoro::ui {
+namespace kokoro::toolkit {
 
 TextLabel::TextLabel(QWidget* parent) : QLabel(parent) {
     setTextFormat(Qt::PlainText);
@@ -76,4 +76,4 @@ void TextLabel::paintEvent(QPaintEvent*) {
                           foregroundRole());
 }
 
-} // namespace kokoro::ui
+} // namespace kokoro::toolkit

@@ -3,7 +3,7 @@
 
 #include <QLabel>
 
-namespace kokoro::ui {
+namespace kokoro::toolkit {
 
 // A plain-text label of fixed size. text() and the screen reader's name keep the whole text,
 // however long; painting lays out only its start, as far as reaches past the box, so that a
@@ -40,4 +40,4 @@ private:
     Qt::Alignment pieceAlignment(const QString& piece) const;
 };
 
-} // namespace kokoro::ui
+} // namespace kokoro::toolkit

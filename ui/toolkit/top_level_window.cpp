@@ -9,7 +9,7 @@
 #include <QKeyEvent>
 #include <QWindow>
 
-namespace kokoro::ui {
+namespace kokoro::toolkit {
 
 namespace {
 
@@ -157,4 +157,4 @@ bool isCopyKey(const QKeyEvent* event) {
            (event->key() == Qt::Key_C && modifiers == Qt::ControlModifier);
 }
 
-} // namespace kokoro::ui
+} // namespace kokoro::toolkit

@@ -11,7 +11,7 @@
 
 class QKeyEvent;
 
-namespace kokoro::ui {
+namespace kokoro::toolkit {
 
 enum class TitleButtons { MinimizeAndClose, CloseOnly };
 
@@ -58,4 +58,4 @@ int outerWidth(const QWidget*);
 // A key that copies: the platform's copy keys, and Ctrl+C wherever the platform binds copying.
 bool isCopyKey(const QKeyEvent*);
 
-} // namespace kokoro::ui
+} // namespace kokoro::toolkit

@@ -6,7 +6,7 @@
 
 #include <cmath>
 
-namespace kokoro::ui {
+namespace kokoro::toolkit {
 
 double logicalDotsPerInch() {
     // Rounded as Qt rounds it for fonts, so that text and geometry scale alike.
@@ -22,4 +22,4 @@ QRect twipsRect(const TwipsRect& place) {
     return QRect(pixels(place.left), pixels(place.top), pixels(place.width), pixels(place.height));
 }
 
-} // namespace kokoro::ui
+} // namespace kokoro::toolkit

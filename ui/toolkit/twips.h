@@ -5,7 +5,7 @@
 
 #include <QRect>
 
-namespace kokoro::ui {
+namespace kokoro::toolkit {
 
 // Geometry in the windows' tables is in twips, 1440 to the logical inch; at the usual 96
 // logical dots an inch, 15 twips make one pixel.
@@ -19,4 +19,4 @@ int pixels(int twips);
 using design::TwipsRect;
 QRect twipsRect(const TwipsRect&);
 
-} // namespace kokoro::ui
+} // namespace kokoro::toolkit

@@ -9,7 +9,7 @@
 
 #include <cmath>
 
-namespace kokoro::ui {
+namespace kokoro::toolkit {
 
 namespace {
 
@@ -95,4 +95,4 @@ QImage windowPicture(QWidget* window, double dotsPerInch, const QWidget* leftOut
     return image;
 }
 
-} // namespace kokoro::ui
+} // namespace kokoro::toolkit

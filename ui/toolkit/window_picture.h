@@ -7,7 +7,7 @@
 class QPainter;
 class QWidget;
 
-namespace kokoro::ui {
+namespace kokoro::toolkit {
 
 // The colour of the window's own ground, which its picture shows where no control lies.
 QColor windowBackground(const QWidget* window);
@@ -20,4 +20,4 @@ void drawWindowPicture(QPainter& painter, QWidget* window, const QWidget* leftOu
 // The window's picture as an image of that resolution, which the image records as its own.
 QImage windowPicture(QWidget* window, double dotsPerInch, const QWidget* leftOut = nullptr);
 
-} // namespace kokoro::ui
+} // namespace kokoro::toolkit
