@@ -58,6 +58,8 @@ async function answer(request) {
     return kept || fetch(request);
 }
 
+// A new version takes over as soon as it holds the whole site, and drops the old one's cache:
+// a page open at that moment keeps what it has loaded, and the next visit opens the new one.
 self.addEventListener('install', (event) => {
     event.waitUntil(precache().then(() => self.skipWaiting()));
 });
