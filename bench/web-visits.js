@@ -1,8 +1,9 @@
 // What the web page costs a visitor, in Debian's headless Chromium on 127.0.0.1: the bytes of a
 // first visit as a static host serves them, the time from navigation to the input window
-// drawn in its fonts, unthrottled and as on a mid-range phone (20 Mbit/s, 40 ms, the CPU 4 times slower),
-// and the time and bytes of a second visit, which the service worker answers; last, whether a
-// visit with the network cut still draws the window. Prints the figures and the budgets.
+// drawn in its fonts, unthrottled and as on a mid-range phone (20 Mbit/s, 40 ms, the CPU 4
+// times slower), and the time and bytes of a second visit, which the service worker answers;
+// last, whether a visit with the network cut still draws the window. Prints the figures and
+// the budgets.
 //
 //   node bench/web-visits.js     (scripts/web.sh bench runs it)
 //

@@ -1,5 +1,5 @@
 // The page's service worker: keeps every file of the site in a cache of this version, so that
-// after the first visit the page opens offline and a second visit fetches nothing.
+// after the first visit the page opens offline and a second visit downloads nothing.
 'use strict';
 // Filled in by web/tools/precache.py when it lays the site out: the files of the site,
 // relative to this worker, and a version drawn from their contents.
@@ -58,6 +58,8 @@ async function answer(request) {
     return kept || fetch(request);
 }
 
+// A new version takes over as soon as it holds the whole site, and drops the old one's cache:
+// a page open at that moment keeps what it has loaded, and the next visit opens the new one.
 self.addEventListener('install', (event) => {
     event.waitUntil(precache().then(() => self.skipWaiting()));
 });
