@@ -34,11 +34,15 @@ print("listening", flush=True)
 time.sleep(600)' "$silent_socket" >"$work/silent.out" 2>&1 &
 listener=$!
 trap 'kill "$listener" 2>/dev/null; rm -f "$silent_socket"; rm -rf "$work"' EXIT
-for _ in $(seq 50); do
-    grep -q listening "$work/silent.out" && break
-    sleep 0.1
-done
-grep -q listening "$work/silent.out" || { echo "no-display: SKIP: cannot listen on $silent_socket"; exit 77; }
+# Waits up to 10 seconds for a helper server to say in its output file that it listens.
+listening() {
+    for _ in $(seq 100); do
+        grep -q listening "$1" && return 0
+        sleep 0.1
+    done
+    return 1
+}
+listening "$work/silent.out" || { echo "no-display: SKIP: cannot listen on $silent_socket"; exit 77; }
 
 failures=0
 # name | environment (beside an empty DISPLAY, WAYLAND_DISPLAY and QT_QPA_PLATFORM) | said
@@ -124,11 +128,7 @@ while True:
         "/tmp/.X11-unix/X${free[2]}" "$slow_socket" >"$work/slow.out" 2>&1 &
     relay=$!
     trap 'kill "$listener" "$relay" "$xvfb" 2>/dev/null; rm -f "$silent_socket" "$slow_socket"; rm -rf "$work"' EXIT
-    for _ in $(seq 100); do
-        grep -q listening "$work/slow.out" && break
-        sleep 0.1
-    done
-    if ! grep -q listening "$work/slow.out"; then
+    if ! listening "$work/slow.out"; then
         echo "no-display: FAIL: the slow X server did not start: $(cat "$work/slow.out" "$work/xvfb.log")"
         failures=$((failures + 1))
     else
