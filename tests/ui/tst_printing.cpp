@@ -515,6 +515,34 @@ private slots:
         QCOMPARE(printedFiles(), QStringList{"job-2"});
     }
 
+    // A job that the user is told did not print, but that the server refuses to cancel (it
+    // asks for a sign-in of another user), may still print: the box says so.
+    void uncancelledJobIsTold() {
+        QVERIFY(startCups({}, QStringLiteral("<Policy keep-jobs>\n"
+                                             "  <Limit Cancel-Job>\n"
+                                             "    AuthType Default\n"
+                                             "    Require user kokoro-nobody\n"
+                                             "  </Limit>\n"
+                                             "  <Limit All>\n"
+                                             "    Order deny,allow\n"
+                                             "  </Limit>\n"
+                                             "</Policy>\n")));
+        QVERIFY(addQueue("kokoro-wait:/6", {"-o", "printer-op-policy=keep-jobs"}));
+        Told told;
+        printFromCard(told, {}, [&] {
+            QVERIFY(cups_->command("cupsdisable", {"-r", "紙づまり", Queue}));
+        });
+        if (QTest::currentTestFailed()) {
+            return;
+        }
+        QCOMPARE(told.report, NotPrinted + Stopped +
+                                  QStringLiteral("印刷ジョブを取り消せたかどうか確かめられず、"
+                                                 "あとで印刷されることがあります。"));
+        QVERIFY(!told.printed);
+        QVERIFY(cups_->command("lpstat", {"-o"}));
+        QVERIFY2(cups_->error().contains(Queue + "-1"), qPrintable(cups_->error()));
+    }
+
     // A scheduler that keeps no job history forgets the job as soon as it has ended: its
     // events tell how, where the scheduler keeps them; else no one can tell whether the card
     // printed. Each row: the queue's device and lpadmin options, lines for cupsd.conf, whether
