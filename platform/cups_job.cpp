@@ -316,6 +316,20 @@ PrintOutcome notTaken(const QString& shown, const std::optional<Called<Result>>&
     return failed(PrintFailure::NotSent, shown, called);
 }
 
+// Cancels a job that must not print, on a new connection where a call has left the one in use
+// (the call may still be in it): whether the server said that the job is cancelled.
+bool cancelJob(const CupsLibrary& cups, std::unique_ptr<CupsConnection>& connection,
+               BoundedCall& calls, const QByteArray& printer, int id) {
+    if (!connection->usable()) {
+        connection = std::make_unique<CupsConnection>(cups, calls);
+        connection->open();
+    }
+    const auto cancelled = connection->call([cups = &cups, printer, id](http_t* http) {
+        return cups->cancelJob2(http, printer.constData(), id, 0);
+    });
+    return !silent(cancelled) && cancelled->result <= IPP_STATUS_OK_CONFLICTING;
+}
+
 void submitAndFollow(const Mailbox& mailbox, const Destination& destination, const QByteArray& pdf,
                      const QByteArray& title) {
     QString loadError;
@@ -362,15 +376,8 @@ void submitAndFollow(const Mailbox& mailbox, const Destination& destination, con
                cups->finishDocument(http, printer.constData()) <= IPP_STATUS_OK_CONFLICTING;
     });
     if (silent(sent) || !sent->result) {
-        // A job without its whole document must not print: it is cancelled, on a connection of
-        // its own where the first is still in the middle of a request.
-        if (!connection->usable()) {
-            connection = std::make_unique<CupsConnection>(*cups, mailbox->calls);
-            connection->open();
-        }
-        connection->call([cups, printer, id](http_t* http) {
-            return cups->cancelJob2(http, printer.constData(), id, 0);
-        });
+        // A job without its whole document must not print.
+        cancelJob(*cups, connection, mailbox->calls, printer, id);
         tellEnded(mailbox, notTaken(shown, sent));
         return;
     }
@@ -393,7 +400,10 @@ void submitAndFollow(const Mailbox& mailbox, const Destination& destination, con
             }
         }
         if (std::optional<PrintOutcome> end = jobEnd(*cups, *connection, printer, shown, id)) {
-            if (end->failure == PrintFailure::JobVanished && subscription != 0) {
+            if (jobWaitsAfter(end->failure)) {
+                // The user is told that the card did not print: the job must not print later.
+                end->mayStillPrint = !cancelJob(*cups, connection, mailbox->calls, printer, id);
+            } else if (end->failure == PrintFailure::JobVanished && subscription != 0) {
                 end = endFromEvents(*cups, *connection, printer, shown, subscription, id)
                           .value_or(*end);
             }

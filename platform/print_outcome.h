@@ -52,6 +52,9 @@ struct PrintOutcome {
     bool serverSilent = false;
     QSizeF paper;
     QString server;
+    // The job of a print that did not print was left on the server, not cancelled or not
+    // confirmed so: it may still print later.
+    bool mayStillPrint = false;
 
     bool printed() const { return failure == PrintFailure::None; }
     // The document may have printed: no one can tell.

@@ -71,6 +71,10 @@ std::optional<PrintFailure> jobOutcome(int jobState, const QStringList& reasons,
     }
 }
 
+bool jobWaitsAfter(PrintFailure failure) {
+    return failure == PrintFailure::PrinterStopped || failure == PrintFailure::Held;
+}
+
 bool jobStateIsFinal(int jobState) {
     return jobState == Completed || jobState == Aborted || jobState == Canceled;
 }

@@ -31,6 +31,10 @@ std::optional<QPageLayout::Orientation> orientationOnPaper(const QSizeF& paper,
 std::optional<PrintFailure> jobOutcome(int jobState, const QStringList& reasons,
                                        std::optional<int> printerState);
 
+// Whether a job whose print failed so still waits on the server, and would print once its
+// printer goes on or it is released: a stopped printer, a held job.
+bool jobWaitsAfter(PrintFailure failure);
+
 // Whether a job in that job-state has ended, printed or not: it changes no more.
 bool jobStateIsFinal(int jobState);
 

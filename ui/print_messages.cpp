@@ -86,10 +86,14 @@ Outcome printOutcome(const kokoro::platform::PrintOutcome& outcome) {
     if (outcome.printed()) {
         return {true, QString()};
     }
-    return {
-        false,
-        withReason(failureText(outcome), outcome.serverSilent ? notAnswering() : outcome.reason),
-        outcome.unknown()};
+    const QString told =
+        withReason(failureText(outcome), outcome.serverSilent ? notAnswering() : outcome.reason);
+    return {false,
+            outcome.mayStillPrint
+                ? withReason(told, QStringLiteral("印刷ジョブを取り消せたかどうか確かめられず、"
+                                                  "あとで印刷されることがあります。"))
+                : told,
+            outcome.unknown()};
 }
 
 } // namespace kokoro::ui

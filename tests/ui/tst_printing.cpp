@@ -195,11 +195,6 @@ private:
 
     bool addSavingQueue() { return addQueue("kokoro-save:" + printedFolder()); }
 
-    bool addFailingQueue(int backendStatus, const QString& errorPolicy) {
-        return addQueue(QStringLiteral("kokoro-exit:/%1").arg(backendStatus),
-                        {"-o", "printer-error-policy=" + errorPolicy});
-    }
-
     // How many subscriptions to the queue's events the scheduler holds; -1 where it does not
     // say. Asked on a thread of its own, since libcups keeps the server it goes to for each
     // thread.
@@ -460,42 +455,92 @@ private slots:
         expectNotPrinted(told, NotPrinted + message);
     }
 
-    // The printer takes the job and its backend fails it; the scheduler keeps the job's
-    // history. Each row: the backend's exit status, the queue's error policy, and the message.
+    // The printer takes the job and it fails there; the scheduler keeps the job's history.
+    // A job that the user was told did not print never prints later: once the queue is
+    // enabled again on a printer that saves what it prints, the next job is the first that
+    // arrives. Each row: the queue's device and error policy, a command run on the queue while
+    // the job is followed, and the message.
     void jobFails_data() {
-        QTest::addColumn<int>("backendStatus");
+        QTest::addColumn<QString>("device");
         QTest::addColumn<QString>("errorPolicy");
+        QTest::addColumn<QStringList>("whileFollowed");
         QTest::addColumn<QString>("message");
+        const QString failing = QStringLiteral("kokoro-exit:/1");
         QTest::newRow("backend fails, job retried later")
-            << 1 << "retry-job"
+            << failing << "retry-job" << QStringList()
             << QStringLiteral(
                    "プリンタ「KokoroCard」で印刷できず、印刷ジョブは保留されました。\n") +
                    BackendError;
         QTest::newRow("backend fails, queue stops")
-            << 1 << "stop-printer" << Stopped + BackendError;
+            << failing << "stop-printer" << QStringList() << Stopped + BackendError;
         QTest::newRow("backend fails, job aborted")
-            << 1 << "abort-job"
+            << failing << "abort-job" << QStringList()
             << QStringLiteral("プリンタ「KokoroCard」が印刷を中止しました。\n") + BackendError;
         // A backend's status 5 tells the scheduler to cancel the job.
         QTest::newRow("backend cancels the job")
-            << 5 << "stop-printer"
+            << QStringLiteral("kokoro-exit:/5") << "stop-printer" << QStringList()
             << QStringLiteral("プリンタ「KokoroCard」の印刷ジョブが取り消されました。\n") +
                    BackendError;
+        // CUPS puts the job back in the queue, and forgets the reason of the stop.
+        QTest::newRow("queue stopped while it prints")
+            << QStringLiteral("kokoro-wait:/6") << "stop-printer"
+            << QStringList{"cupsdisable", "-r", "紙づまり", Queue} << Stopped.chopped(1);
     }
     void jobFails() {
-        QFETCH(int, backendStatus);
+        QFETCH(QString, device);
         QFETCH(QString, errorPolicy);
+        QFETCH(QStringList, whileFollowed);
         QFETCH(QString, message);
         QVERIFY(startCups());
-        QVERIFY(addFailingQueue(backendStatus, errorPolicy));
+        QVERIFY(addQueue(device, {"-o", "printer-error-policy=" + errorPolicy}));
         Told told;
-        printFromCard(told);
+        printFromCard(
+            told, {}, whileFollowed.isEmpty() ? std::function<void()>() : [&] {
+                QVERIFY(cups_->command(whileFollowed.first(), whileFollowed.mid(1)));
+            });
         if (QTest::currentTestFailed()) {
             return;
         }
-        QCOMPARE(told.report, NotPrinted + message);
+        expectNotPrinted(told, NotPrinted + message);
+        if (QTest::currentTestFailed()) {
+            return;
+        }
+        QVERIFY(cups_->command("lpadmin", {"-p", Queue, "-v", "kokoro-save:" + printedFolder()}));
+        QVERIFY(cups_->command("cupsenable", {Queue}));
+        QFile next(path("next"));
+        QVERIFY(next.open(QIODevice::WriteOnly) && next.write("next\n") == 5);
+        next.close();
+        QVERIFY(cups_->command("lp", {"-d", Queue, next.fileName()}));
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(QDir(printedFolder()).filePath("job-2")), 30000);
+        QCOMPARE(printedFiles(), QStringList{"job-2"});
+    }
+
+    // A job that the user is told did not print, but that the server refuses to cancel (it
+    // asks for a sign-in of another user), may still print: the box says so.
+    void uncancelledJobIsTold() {
+        QVERIFY(startCups({}, QStringLiteral("<Policy keep-jobs>\n"
+                                             "  <Limit Cancel-Job>\n"
+                                             "    AuthType Default\n"
+                                             "    Require user kokoro-nobody\n"
+                                             "  </Limit>\n"
+                                             "  <Limit All>\n"
+                                             "    Order deny,allow\n"
+                                             "  </Limit>\n"
+                                             "</Policy>\n")));
+        QVERIFY(addQueue("kokoro-wait:/6", {"-o", "printer-op-policy=keep-jobs"}));
+        Told told;
+        printFromCard(told, {}, [&] {
+            QVERIFY(cups_->command("cupsdisable", {"-r", "紙づまり", Queue}));
+        });
+        if (QTest::currentTestFailed()) {
+            return;
+        }
+        QCOMPARE(told.report, NotPrinted + Stopped +
+                                  QStringLiteral("印刷ジョブを取り消せたかどうか確かめられず、"
+                                                 "あとで印刷されることがあります。"));
         QVERIFY(!told.printed);
-        QVERIFY(printedFiles().isEmpty());
+        QVERIFY(cups_->command("lpstat", {"-o"}));
+        QVERIFY2(cups_->error().contains(Queue + "-1"), qPrintable(cups_->error()));
     }
 
     // A scheduler that keeps no job history forgets the job as soon as it has ended: its
