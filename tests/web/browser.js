@@ -7,6 +7,19 @@ const puppeteer = require('puppeteer-core');
 
 const executablePath = process.env.KOKORO_CHROMIUM || '/usr/bin/chromium';
 
+// Chromium turns a download's name into the file system's bytes through the locale's character
+// set; in the C locale of a machine with no LANG it cannot write IDカード_….png and saves the
+// file as "download" instead. Where the inherited locale is not UTF-8, the browser's character
+// type is C.UTF-8, which every Debian system has; the rest of the locale stays as it was.
+function utf8Environment(environment) {
+    const characterType = environment.LC_ALL || environment.LC_CTYPE || environment.LANG || '';
+    if (/\.utf-?8/i.test(characterType)) {
+        return environment;
+    }
+    const { LC_ALL, ...rest } = environment;
+    return { ...rest, ...(LC_ALL ? { LANG: LC_ALL } : {}), LC_CTYPE: 'C.UTF-8' };
+}
+
 async function launchChromium() {
     const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'kokoro-chromium-'));
     const args = [
@@ -20,6 +33,7 @@ async function launchChromium() {
         args.push('--no-sandbox');
     }
     const browser = await puppeteer.launch({ executablePath, headless: true, args,
+                                             env: utf8Environment(process.env),
                                              defaultViewport: { width: 1400, height: 900 } });
     const close = async () => {
         await browser.close();

@@ -96,7 +96,9 @@ async function arrived(folder, extension) {
         }
         await new Promise((done) => setTimeout(done, 100));
     }
-    assert.fail(`no ${extension} file arrived in ${folder}`);
+    const there = fs.readdirSync(folder);
+    assert.fail(`no ${extension} file arrived in ${folder}` +
+                (there.length ? ` (there: ${there.join(', ')})` : ''));
 }
 
 // The size of a PDF's first page in points and its number of pages, as poppler reads them.
