@@ -10,10 +10,9 @@ card's lines and portrait in a flat review before and after the menu and the pri
 Run with Debian's python3 (python3-pyatspi, python3-gi). Usage: orca_reads.py PID SPEECH_LOG
 """
 
-import sys
 
-from atspi_tree import Program, fail, focused_box, say, wait_for, window
-from orca_speech import Keyboard, Speech, xdotool
+from atspi_tree import fail, focused_box, say, wait_for, window
+from orca_speech import start_reading, xdotool
 
 # The results' captions as Orca says them, in their order.
 CAPTIONS = ["あなたの本名", "あなたのあだ名", "あなたの必殺技", "あなたのコードネーム", "あなたの名言"]
@@ -44,14 +43,7 @@ def review_portrait(keys, what):
 
 
 def main():
-    if len(sys.argv) != 3:
-        fail("usage: orca_reads.py PID SPEECH_LOG")
-    pid, speech = int(sys.argv[1]), Speech(sys.argv[2])
-    program = Program(pid)
-    keys = Keyboard(program, speech)
-
-    wait_for("input window ココロミトオス", lambda: window(program.app, "ココロミトオス"))
-    surname = wait_for("the focus in あなたの姓", lambda: focused_box(program.app, "あなたの姓"))
+    program, speech, keys, surname = start_reading("orca_reads.py")
     say("the focus is in あなたの姓, which holds " + surname.queryText().getText(0, -1))
     # Orca reads the window and the box first; keys pressed meanwhile would race with it.
     speech.mark()

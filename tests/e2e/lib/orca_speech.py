@@ -6,9 +6,10 @@ Debian's python3.
 """
 
 import subprocess
+import sys
 import time
 
-from atspi_tree import TIMEOUT, fail, say, wait_for
+from atspi_tree import TIMEOUT, Program, fail, focused_box, say, wait_for, window
 
 
 class Speech:
@@ -106,3 +107,16 @@ class Keyboard:
         text, start, end = self.program.word_at(box, offset, what)
         if word is not None and text != word:
             fail(f"after {what} the word at the caret is {text!r} ({start}, {end}), not {word!r}")
+
+
+def start_reading(client):
+    """The program of the PID and the speech log on the command line, once its input window is
+    up with the focus in あなたの姓: the program, the speech, the keyboard and that box."""
+    if len(sys.argv) != 3:
+        fail(f"usage: {client} PID SPEECH_LOG")
+    program = Program(int(sys.argv[1]))
+    speech = Speech(sys.argv[2])
+    keys = Keyboard(program, speech)
+    wait_for("input window ココロミトオス", lambda: window(program.app, "ココロミトオス"))
+    surname = wait_for("the focus in あなたの姓", lambda: focused_box(program.app, "あなたの姓"))
+    return program, speech, keys, surname

@@ -8,11 +8,10 @@ Run with Debian's python3. Usage: orca_type.py PID SPEECH_LOG
 """
 
 import subprocess
-import sys
 import time
 
-from atspi_tree import Program, fail, focused_box, say, wait_for, window
-from orca_speech import Keyboard, Speech, xdotool
+from atspi_tree import fail, focused_box, say, wait_for, window
+from orca_speech import start_reading, xdotool
 
 
 def typed(keys, box, romaji, what):
@@ -34,13 +33,7 @@ def wait_for_text(box, expected, what):
 
 
 def main():
-    if len(sys.argv) != 3:
-        fail("usage: orca_type.py PID SPEECH_LOG")
-    pid, speech = int(sys.argv[1]), Speech(sys.argv[2])
-    program = Program(pid)
-    keys = Keyboard(program, speech)
-    wait_for("input window ココロミトオス", lambda: window(program.app, "ココロミトオス"))
-    surname = wait_for("the focus in あなたの姓", lambda: focused_box(program.app, "あなたの姓"))
+    program, speech, keys, surname = start_reading("orca_type.py")
     speech.mark()
     speech.settle()
 
