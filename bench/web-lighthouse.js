@@ -1,6 +1,6 @@
 // Lighthouse's mobile scores of the web page (its default: a phone's screen, a slow 4G network
 // and a CPU 4 times slower, simulated), in Debian's headless Chromium on 127.0.0.1, with the
-// site served under a sub-path and compressed as by bench/web-host.js. Prints the four scores
+// site served under a sub-path and compressed as by tests/web/static-server.js. Prints the four scores
 // against their budget and, for each category, the audits that cost it points.
 //
 //   node bench/web-lighthouse.js     (scripts/web.sh bench runs it; npm ci in bench/ first)
@@ -12,7 +12,7 @@
 const fs = require('fs');
 const os = require('os');
 const path = require('path');
-const { serveSite } = require('./web-host');
+const { serveSite } = require(path.resolve(__dirname, '../tests/web/static-server'));
 
 const site = path.resolve(process.env.KOKORO_WEB_SITE ||
                           path.join(__dirname, '../build-web/kokoromitoosu-1.00-web'));

@@ -16,7 +16,7 @@ const path = require('path');
 
 const testsWeb = path.resolve(__dirname, '../tests/web');
 const { launchChromium } = require(path.join(testsWeb, 'browser'));
-const { serveSite } = require('./web-host');
+const { serveSite } = require(path.join(testsWeb, 'static-server'));
 
 const site = path.resolve(process.env.KOKORO_WEB_SITE ||
                           path.join(__dirname, '../build-web/kokoromitoosu-1.00-web'));

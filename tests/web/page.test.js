@@ -11,7 +11,7 @@ const path = require('node:path');
 const { after, before, describe, test } = require('node:test');
 
 const { launchChromium, openProgram } = require('./browser');
-const { serveFolder } = require('./static-server');
+const { serveSite } = require('./static-server');
 
 const site = path.resolve(process.env.KOKORO_WEB_SITE || '../../build-web/kokoromitoosu-1.00-web');
 // The desktop windows' boxes at 96 dots an inch (window_boxes.cpp).
@@ -21,7 +21,7 @@ let server;
 let chromium;
 before(async () => {
     assert.ok(fs.existsSync(path.join(site, 'index.html')), `no page in ${site}`);
-    server = await serveFolder(site);
+    server = await serveSite(site, { encoding: 'gzip' });
     chromium = await launchChromium();
     const context = chromium.browser.defaultBrowserContext();
     await context.overridePermissions(server.url, ['clipboard-read', 'clipboard-write',

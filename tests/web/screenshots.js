@@ -4,7 +4,7 @@
 'use strict';
 const path = require('node:path');
 const { launchChromium, openProgram } = require('./browser');
-const { serveFolder } = require('./static-server');
+const { serveSite } = require('./static-server');
 
 const site = path.resolve(process.env.KOKORO_WEB_SITE || '../../build-web/kokoromitoosu-1.00-web');
 const out = path.resolve(process.argv[2] || '../../docs/screenshots');
@@ -15,7 +15,7 @@ const screens = [
 ];
 
 (async () => {
-    const server = await serveFolder(site);
+    const server = await serveSite(site, { encoding: 'gzip' });
     const chromium = await launchChromium();
     try {
         for (const { file, viewport } of screens) {

@@ -9,7 +9,7 @@ const os = require('node:os');
 const path = require('node:path');
 const { after, before, test } = require('node:test');
 const { launchChromium } = require('./browser');
-const { serveFolder } = require('./static-server');
+const { serveSite } = require('./static-server');
 
 const site = path.resolve(process.env.KOKORO_WEB_SITE || '../../build-web/kokoromitoosu-1.00-web');
 const tools = path.resolve(__dirname, '../../web/tools');
@@ -199,7 +199,7 @@ async function visit(browser, url) {
 
 test('after one visit from a sub-path the page opens offline and fetches nothing again', async () => {
     const copy = copyOfSite('some/sub-path');
-    const server = await serveFolder(path.dirname(path.dirname(copy)));
+    const server = await serveSite(path.dirname(path.dirname(copy)), { encoding: 'gzip' });
     const chromium = await launchChromium();
     try {
         const url = `${server.url}some/sub-path/`;
@@ -228,7 +228,7 @@ test('after one visit from a sub-path the page opens offline and fetches nothing
 
 test('a new version of the site reaches the visit after the one that finds it', async () => {
     const copy = copyOfSite('update');
-    const server = await serveFolder(path.dirname(copy));
+    const server = await serveSite(path.dirname(copy), { encoding: 'gzip' });
     const chromium = await launchChromium();
     const url = `${server.url}update/`;
     const marker = (page) => page.evaluate(() =>
@@ -259,7 +259,7 @@ test('a new version of the site reaches the visit after the one that finds it', 
 });
 
 test('a typed character beyond the fonts is drawn by the next font, the rest by the page\'s', async () => {
-    const server = await serveFolder(site);
+    const server = await serveSite(site, { encoding: 'gzip' });
     const chromium = await launchChromium();
     try {
         const page = await chromium.browser.newPage();

@@ -1,6 +1,8 @@
-// A static web host for the page's tests and benchmark: serves a folder on 127.0.0.1, gzip-
-// compressed where the browser takes it, with validators so that a second visit is answered
-// from the browser's cache, and counts the bytes it sent.
+// A static web host for the page's tests and benchmark: serves the site's folder on 127.0.0.1
+// as a plain static host does, compressing text and the engine's WebAssembly (brotli or gzip, as
+// chosen) but not the fonts and pictures, which are compressed already; it answers with
+// validators and no freshness, so that every reuse of the browser's cache costs a request,
+// and it counts the bytes of every body it sends.
 'use strict';
 const fs = require('fs');
 const http = require('http');
@@ -9,39 +11,66 @@ const zlib = require('zlib');
 
 const types = {
     '.html': 'text/html; charset=utf-8',
-    '.css': 'text/css; charset=utf-8',
-    '.woff2': 'font/woff2',
-    '.webmanifest': 'application/manifest+json',
-    '.json': 'application/json',
-    '.svg': 'image/svg+xml',
-    '.py': 'text/plain; charset=utf-8',
     '.js': 'text/javascript; charset=utf-8',
+    '.css': 'text/css; charset=utf-8',
+    '.json': 'application/json',
+    '.webmanifest': 'application/manifest+json',
     '.wasm': 'application/wasm',
+    '.woff2': 'font/woff2',
     '.png': 'image/png',
+    '.svg': 'image/svg+xml',
     '.txt': 'text/plain; charset=utf-8',
+    '.py': 'text/plain; charset=utf-8',
 };
-// What a static host compresses: text and the program; pictures are left as they are.
-const compressed = new Set(['.html', '.css', '.js', '.wasm', '.webmanifest', '.json', '.svg', '.py',
-                            '.txt']);
+const compressed = new Set(['.html', '.js', '.css', '.json', '.webmanifest', '.wasm', '.svg',
+                            '.txt', '.py']);
 
-function serveFolder(folder) {
-    const gzipCache = new Map();
-    const stats = { bytesSent: 0, requests: [] };
+// Each encoding at the level a static host keeps its files precompressed at.
+const encoders = {
+    br: (body) => zlib.brotliCompressSync(body, {
+        params: { [zlib.constants.BROTLI_PARAM_QUALITY]: 11 } }),
+    gzip: (body) => zlib.gzipSync(body, { level: 9 }),
+};
+
+// serveSite(folder, { encoding, base }) -> { url, stats: { bytes, requests: [{ name, status,
+// bytes }] }, reset(), close() }; encoding is 'br' or 'gzip'; base is the sub-path the site is
+// served under, such as '/a/b/', as on a host that serves many sites.
+function serveSite(folder, { encoding = 'br', base = '/' } = {}) {
+    if (!encoders[encoding]) {
+        throw new Error(`no such encoding: ${encoding} (br or gzip)`);
+    }
+    const root = path.resolve(folder);
+    const packed = new Map();
+    const stats = { bytes: 0, requests: [] };
     const server = http.createServer((request, response) => {
-        const url = new URL(request.url, 'http://127.0.0.1');
-        let name = decodeURIComponent(url.pathname);
+        let name;
+        try {
+            name = decodeURIComponent(new URL(request.url, 'http://127.0.0.1').pathname);
+            if (!name.startsWith(base)) {
+                throw new Error('outside the site');
+            }
+            name = name.slice(base.length - 1);
+        } catch {
+            stats.requests.push({ name: request.url, status: 404, bytes: 0 });
+            response.writeHead(404);
+            response.end();
+            return;
+        }
         if (name.endsWith('/')) {
             name += 'index.html';
         }
-        const file = path.join(folder, path.normalize(name));
-        if (!file.startsWith(folder) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
+        const file = path.join(root, path.normalize(name));
+        if (!file.startsWith(root + path.sep) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
+            stats.requests.push({ name, status: 404, bytes: 0 });
             response.writeHead(404);
             response.end();
             return;
         }
         const stat = fs.statSync(file);
-        const tag = `"${stat.size}-${stat.mtimeMs}"`;
         const extension = path.extname(file);
+        const packs = compressed.has(extension) &&
+            new RegExp(`\\b${encoding}\\b`).test(request.headers['accept-encoding'] || '');
+        const tag = `"${stat.size}-${stat.mtimeMs}${packs ? `-${encoding}` : ''}"`;
         const headers = { 'Content-Type': types[extension] || 'application/octet-stream',
                           'ETag': tag, 'Cache-Control': 'no-cache', 'Vary': 'Accept-Encoding' };
         if (request.headers['if-none-match'] === tag) {
@@ -51,25 +80,29 @@ function serveFolder(folder) {
             return;
         }
         let body = fs.readFileSync(file);
-        if (compressed.has(extension) && /\bgzip\b/.test(request.headers['accept-encoding'] || '')) {
-            if (!gzipCache.has(tag + file)) {
-                gzipCache.set(tag + file, zlib.gzipSync(body, { level: 9 }));
+        if (packs) {
+            if (!packed.has(tag + file)) {
+                packed.set(tag + file, encoders[encoding](body));
             }
-            body = gzipCache.get(tag + file);
-            headers['Content-Encoding'] = 'gzip';
+            body = packed.get(tag + file);
+            headers['Content-Encoding'] = encoding;
         }
         headers['Content-Length'] = body.length;
-        stats.bytesSent += body.length;
+        stats.bytes += body.length;
         stats.requests.push({ name, status: 200, bytes: body.length });
         response.writeHead(200, headers);
-        response.end(body);
+        response.end(request.method === 'HEAD' ? undefined : body);
     });
     return new Promise((resolve) => {
         server.listen(0, '127.0.0.1', () => {
-            resolve({ url: `http://127.0.0.1:${server.address().port}/`, stats,
-                      close: () => new Promise((done) => server.close(done)) });
+            resolve({
+                url: `http://127.0.0.1:${server.address().port}${base}`,
+                stats,
+                reset: () => { stats.bytes = 0; stats.requests = []; },
+                close: () => new Promise((done) => { server.closeAllConnections(); server.close(done); }),
+            });
         });
     });
 }
 
-module.exports = { serveFolder };
+module.exports = { serveSite };
