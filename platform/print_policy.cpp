@@ -1,24 +1,10 @@
 // What printing decides from what CUPS says: the paper and its way round, and how a job ended.
 #include "print_policy.h"
 
+// IPP's job-state and printer-state values as libcups names them; only its header is read.
+#include <cups/ipp.h>
+
 namespace kokoro::platform {
-
-namespace {
-
-// IPP's job-state values (RFC 8011, 5.3.7) and printer-state values (5.4.11), which CUPS
-// gives as they are.
-enum JobState {
-    Pending = 3,
-    Held = 4,
-    Processing = 5,
-    Stopped = 6,
-    Canceled = 7,
-    Aborted = 8,
-    Completed = 9,
-};
-constexpr int PrinterStopped = 5;
-
-} // namespace
 
 QPageSize paperFor(const std::optional<QSizeF>& chosen,
                    const std::optional<QSizeF>& printerDefault) {
@@ -50,21 +36,22 @@ std::optional<QPageLayout::Orientation> orientationOnPaper(const QSizeF& paper,
 std::optional<PrintFailure> jobOutcome(int jobState, const QStringList& reasons,
                                        std::optional<int> printerState) {
     switch (jobState) {
-    case Completed:
+    case IPP_JSTATE_COMPLETED:
         return PrintFailure::None;
-    case Aborted:
+    case IPP_JSTATE_ABORTED:
         return PrintFailure::Aborted;
-    case Canceled:
+    case IPP_JSTATE_CANCELED:
         return PrintFailure::Cancelled;
-    case Stopped:
+    case IPP_JSTATE_STOPPED:
         return PrintFailure::PrinterStopped;
-    case Held:
+    case IPP_JSTATE_HELD:
         return PrintFailure::Held;
-    case Pending:
-    case Processing:
+    case IPP_JSTATE_PENDING:
+    case IPP_JSTATE_PROCESSING:
     default:
         // A job waiting on a printer that has stopped waits for good.
-        if (printerState == PrinterStopped || reasons.contains(QLatin1String("printer-stopped"))) {
+        if (printerState == IPP_PSTATE_STOPPED ||
+            reasons.contains(QLatin1String("printer-stopped"))) {
             return PrintFailure::PrinterStopped;
         }
         return std::nullopt;
@@ -76,7 +63,8 @@ bool jobWaitsAfter(PrintFailure failure) {
 }
 
 bool jobStateIsFinal(int jobState) {
-    return jobState == Completed || jobState == Aborted || jobState == Canceled;
+    return jobState == IPP_JSTATE_COMPLETED || jobState == IPP_JSTATE_ABORTED ||
+           jobState == IPP_JSTATE_CANCELED;
 }
 
 } // namespace kokoro::platform
