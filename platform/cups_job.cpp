@@ -316,13 +316,22 @@ PrintOutcome notTaken(const QString& shown, const std::optional<Called<Result>>&
     return failed(PrintFailure::NotSent, shown, called);
 }
 
-// Cancels a job that must not print, on a new connection where a call has left the one in use
-// (the call may still be in it): whether the server said that the job is cancelled.
+// A connection that a call has left is never used again, as the call may still be in it: the
+// next call goes on a new one. Whether the connection in use now is usable.
+bool renewLeftConnection(const CupsLibrary& cups, std::unique_ptr<CupsConnection>& connection,
+                         BoundedCall& calls) {
+    if (connection->usable()) {
+        return true;
+    }
+    connection = std::make_unique<CupsConnection>(cups, calls);
+    return connection->open() == CupsConnection::Opened::Yes;
+}
+
+// Cancels a job that must not print: whether the server said that the job is cancelled.
 bool cancelJob(const CupsLibrary& cups, std::unique_ptr<CupsConnection>& connection,
                BoundedCall& calls, const QByteArray& printer, int id) {
-    if (!connection->usable()) {
-        connection = std::make_unique<CupsConnection>(cups, calls);
-        connection->open();
+    if (!renewLeftConnection(cups, connection, calls)) {
+        return false;
     }
     const auto cancelled = connection->call([cups = &cups, printer, id](http_t* http) {
         return cups->cancelJob2(http, printer.constData(), id, 0);
@@ -390,14 +399,9 @@ void submitAndFollow(const Mailbox& mailbox, const Destination& destination, con
                 return;
             }
         }
-        // A connection that a call has left is never used again: the job is followed on a new
-        // one.
-        if (!connection->usable()) {
-            connection = std::make_unique<CupsConnection>(*cups, mailbox->calls);
-            if (connection->open() != CupsConnection::Opened::Yes) {
-                tellEnded(mailbox, PrintOutcome(PrintFailure::JobStateUnknown, shown, {}, true));
-                return;
-            }
+        if (!renewLeftConnection(*cups, connection, mailbox->calls)) {
+            tellEnded(mailbox, PrintOutcome(PrintFailure::JobStateUnknown, shown, {}, true));
+            return;
         }
         if (std::optional<PrintOutcome> end = jobEnd(*cups, *connection, printer, shown, id)) {
             if (jobWaitsAfter(end->failure)) {
