@@ -49,6 +49,13 @@ const focusedName = (page) => page.evaluate(() => document.activeElement &&
 const valueOf = (page, name) => page.$eval(inWindow('frmMain', name), (box) => box.value);
 const texts = (page, window, names) => page.evaluate((window, names) => names.map((name) =>
     document.querySelector(`#${window} [data-name="${name}"]`).textContent), window, names);
+// 診断 clicked, then IDカード発行 in the result window: both windows shown.
+async function diagnoseAndIssueCard(page) {
+    await page.click(inWindow('frmMain', '診断'));
+    await waitForWindow(page, 'frm診断結果');
+    await page.click(inWindow('frm診断結果', 'カード発行'));
+    await waitForWindow(page, 'IDカード');
+}
 const ResultNames = ['本名', 'あだ名', '必殺技', 'コードネーム', '名言'];
 const CardNames = ['コードネーム', '名前', 'ニックネーム', '技能', '名言'];
 
@@ -307,10 +314,7 @@ describe('the page\'s boxes against the desktop windows\'', () => {
         const desktop = JSON.parse(fs.readFileSync(desktopBoxes, 'utf8'));
         const { page } = await openProgram(chromium.browser, server.url);
         t.after(() => page.close());
-        await page.click(inWindow('frmMain', '診断'));
-        await waitForWindow(page, 'frm診断結果');
-        await page.click(inWindow('frm診断結果', 'カード発行'));
-        await waitForWindow(page, 'IDカード');
+        await diagnoseAndIssueCard(page);
         assert.equal(await page.evaluate(() =>
             getComputedStyle(document.documentElement).getPropertyValue('--px').trim()), '1px');
         let compared = 0;
@@ -459,10 +463,7 @@ describe('for screen readers', () => {
     let page;
     before(async () => {
         ({ page } = await openProgram(chromium.browser, server.url));
-        await page.click(inWindow('frmMain', '診断'));
-        await waitForWindow(page, 'frm診断結果');
-        await page.click(inWindow('frm診断結果', 'カード発行'));
-        await waitForWindow(page, 'IDカード');
+        await diagnoseAndIssueCard(page);
     });
     after(() => page.close());
 
@@ -526,10 +527,7 @@ test('a close box closes its window alone; the next use makes it anew; Alt+P ask
      async (t) => {
          const { page } = await openProgram(chromium.browser, server.url);
          t.after(() => page.close());
-         await page.click(inWindow('frmMain', '診断'));
-         await waitForWindow(page, 'frm診断結果');
-         await page.click(inWindow('frm診断結果', 'カード発行'));
-         await waitForWindow(page, 'IDカード');
+         await diagnoseAndIssueCard(page);
          const card = await texts(page, 'IDカード', CardNames);
          await page.click('#frm診断結果 .close-box');
          assert.deepEqual((await shown(page)).map((one) => one.name), ['frmMain', 'IDカード']);
