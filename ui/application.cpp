@@ -49,7 +49,7 @@ void setUpApplication() {
     // The program reads and writes no settings, but Qt's file dialog reads and keeps its history
     // in the user's QtProject.conf: Qt's settings files are looked for below a path that is a
     // file, where none can be read or made. (On Windows Qt's native settings are the registry,
-    // which this does not move: platform::QtSettingsRestorer puts it back after the dialog.)
+    // which this does not move: there the program shows Windows' own dialog without Qt's.)
     for (const QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat}) {
         for (const QSettings::Scope scope : {QSettings::UserScope, QSettings::SystemScope}) {
             QSettings::setPath(format, scope, QStringLiteral("/dev/null"));

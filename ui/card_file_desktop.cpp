@@ -3,11 +3,9 @@
 
 #include "message_boxes.h"
 #include "native_save_dialog.h"
-#include "qt_settings_restorer.h"
 #include "save_messages.h"
 #include "whole_file_write.h"
 
-#include <QFileDialog>
 #include <QFileInfo>
 
 namespace kokoro::ui {
@@ -21,45 +19,22 @@ Outcome saveCardFile(QWidget* card, const QWidget* leftOut, const CardFileTarget
 }
 
 std::optional<CardFileTarget> askCardFileTarget(QWidget* parent, const QString& suggestedPath) {
-    const QString png = QString::fromUtf8(PngFilter);
-    const QString pdf = QString::fromUtf8(PdfFilter);
-    // Made before the dialog, so that it puts Qt's settings back after the dialog has kept its
-    // history in them.
-    const platform::QtSettingsRestorer qtSettings;
-    QFileDialog dialog(parent, QStringLiteral("画像として保存"));
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setNameFilters({png, pdf});
-    dialog.setDefaultSuffix(QStringLiteral("png"));
-    dialog.setDirectory(QFileInfo(suggestedPath).absolutePath());
-    dialog.selectFile(QFileInfo(suggestedPath).fileName());
-    // Picking the other format changes the suffix that is added, and the one already typed.
-    QObject::connect(
-        &dialog, &QFileDialog::filterSelected, &dialog, [&dialog, pdf](const QString& filter) {
-            const QString suffix = filter == pdf ? QStringLiteral("pdf") : QStringLiteral("png");
-            dialog.setDefaultSuffix(suffix);
-            if (followsFilterItself(dialog)) {
-                return;
-            }
-            const QStringList chosen = dialog.selectedFiles();
-            if (chosen.size() == 1) {
-                const QFileInfo typed(chosen.constFirst());
-                const QString typedSuffix = typed.suffix().toLower();
-                if (typedSuffix == u"png" || typedSuffix == u"pdf") {
-                    dialog.selectFile(typed.completeBaseName() + u'.' + suffix);
-                }
-            }
-        });
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+    const QString title = QStringLiteral("画像として保存");
+    const std::optional<ChosenSaveFile> chosenFile =
+        askSaveFile(parent, title,
+                    {{QString::fromUtf8(PngFilter), QStringLiteral("png")},
+                     {QString::fromUtf8(PdfFilter), QStringLiteral("pdf")}},
+                    suggestedPath);
+    if (!chosenFile) {
         return std::nullopt;
     }
-    const QString chosen = dialog.selectedFiles().constFirst();
-    CardFileTarget target = cardFileTarget(chosen, dialog.selectedNameFilter());
+    const QString& chosen = chosenFile->path;
+    CardFileTarget target = cardFileTarget(chosen, chosenFile->filter);
     // The dialog asked before replacing the file it returned; a name such as "…69.88779" has a
     // suffix of its own, so the format's suffix added here names another file, asked about here.
     // Only a file is replaced: anything else of that name is refused by the save itself.
     if (target.path != chosen && QFileInfo(target.path).isFile() &&
-        !toolkit::askOkCancel(parent, dialog.windowTitle(),
+        !toolkit::askOkCancel(parent, title,
                               QStringLiteral("「%1」は既にあります。\n置き換えますか？")
                                   .arg(QFileInfo(target.path).fileName()))) {
         return std::nullopt;
