@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Saving the card under Wine through Windows' own save dialog, as a user would: its name box
 # offers the bare file name, which Save takes as it stands into the Pictures folder; a name
-# typed, then the PDF filter, give that name with .pdf. The program leaves no key of Qt's in the
-# registry after a save, and leaves the one that another Qt program keeps as it was.
+# typed, then the PDF filter, give that name with .pdf. The program writes no registry key of its
+# own or of Qt's in a save, and leaves the FileDialog key of another Qt program as that program
+# wrote it, before the dialog opened or while it was open.
 # usage: save-card.sh PACKAGE-FOLDER WINE-RUN
 set -u
 . "$(dirname "$0")/../e2e/lib/x-session.sh"
@@ -31,12 +32,27 @@ dialog_key="$qt_key\\OrganizationDefaults\\FileDialog"
 "$wine_run" reg delete "$qt_key" /f >/dev/null 2>&1
 "$wine_run" reg query "$qt_key" >/dev/null 2>&1 && fail "cannot remove $qt_key before the test"
 
-# The dialog's key as text; reg export writes UTF-16.
+# A key as text; reg export writes UTF-16.
 exported() {
     rm -f "$work/key.reg"
-    "$wine_run" reg export "$dialog_key" "$("$wine_run" winepath -w "$work/key.reg" 2>/dev/null |
+    "$wine_run" reg export "$1" "$("$wine_run" winepath -w "$work/key.reg" 2>/dev/null |
         tr -d '\r')" /y >/dev/null 2>&1 || return 1
     iconv -f UTF-16 -t UTF-8 "$work/key.reg" | tr -d '\r'
+}
+
+# The user's keys of programs, by name: all but those of Windows' own and Wine's, which Windows'
+# dialog and Wine keep for themselves.
+program_keys() {
+    exported 'HKCU\Software' | sed -n 's/^\[HKEY_CURRENT_USER\\Software\\\(.*\)\]$/\1/p' |
+        grep -v -e '^Microsoft\(\\\|$\)' -e '^Wine\(\\\|$\)' | sort
+}
+
+# Another Qt program writes its file dialog's key, as it does when its dialog closes.
+other_program_writes() {
+    if ! "$wine_run" reg add "$dialog_key" /v lastVisited /d "$1" /f >/dev/null 2>&1 ||
+        ! "$wine_run" reg add "$dialog_key" /v qtVersion /d 5.15.2 /f >/dev/null 2>&1; then
+        fail "cannot write the key of another Qt program"
+    fi
 }
 
 # The text in the box that has the focus, through the clipboard.
@@ -78,6 +94,7 @@ end_program() {
 }
 
 start_x_session
+keys_before=$(program_keys) || fail "cannot read the keys of HKCU\\Software"
 
 # A first save on a registry without Qt's key.
 issue_card
@@ -106,25 +123,35 @@ say "card.png became card.pdf with the PDF filter, and was saved so"
 end_program
 "$wine_run" reg query "$qt_key" >/dev/null 2>&1 &&
     fail "the program left $qt_key: $("$wine_run" reg query "$qt_key" /s | tr -d '\r')"
-say "the program left no key of Qt's in the registry"
+keys_after=$(program_keys) || fail "cannot read the keys of HKCU\\Software"
+[ "$keys_after" = "$keys_before" ] || fail "the saves wrote the keys
+$(comm -13 <(echo "$keys_before") <(echo "$keys_after"))"
+say "the saves wrote no key of Qt's, nor any other outside Windows' and Wine's own"
 
-# Another Qt program's dialog keeps its own there: it stays as it was.
-if ! "$wine_run" reg add "$dialog_key" /v lastVisited /d 'file:///C:/users/other' /f >/dev/null 2>&1 ||
-    ! "$wine_run" reg add "$dialog_key" /v qtVersion /d 5.15.2 /f >/dev/null 2>&1; then
-    fail "cannot add the key of another Qt program"
-fi
-before=$(exported) || fail "cannot read back $dialog_key"
-issue_card
-open_save_dialog
-xdotool key --clearmodifiers Return
-for _ in $(seq 100); do
-    [ "$(find "$pictures" -name 'IDカード_*.png' | wc -l)" -eq 2 ] && break
-    sleep 0.1
-done
-end_program
-after=$(exported) || fail "the program removed the key $dialog_key of another program"
-[ "$after" = "$before" ] || fail "the program changed $dialog_key from
+# Saves the card under the offered name while another Qt program writes its dialog's key, and
+# checks that the key stays as that program wrote it.
+save_while_other_program_writes() {
+    local saved_before before after
+    saved_before=$(find "$pictures" -name 'IDカード_*.png' | wc -l)
+    issue_card
+    open_save_dialog
+    other_program_writes "$1"
+    before=$(exported "$dialog_key") || fail "cannot read back $dialog_key"
+    xdotool key --clearmodifiers Return
+    for _ in $(seq 100); do
+        [ "$(find "$pictures" -name 'IDカード_*.png' | wc -l)" -gt "$saved_before" ] && break
+        sleep 0.1
+    done
+    end_program
+    after=$(exported "$dialog_key") || fail "the program removed the key $dialog_key of another program"
+    [ "$after" = "$before" ] || fail "the program changed $dialog_key from
 $before
 to
 $after"
-say "the key of another Qt program stayed as it was"
+}
+
+# The key made while the dialog is open, then changed while the next dialog is open.
+save_while_other_program_writes 'file:///C:/users/other'
+say "the key that another Qt program made while the dialog was open stayed"
+save_while_other_program_writes 'file:///C:/users/other/again'
+say "the key of another Qt program, there before and changed while the dialog was open, stayed"
