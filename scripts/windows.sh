@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Makes the Windows program: builds Qt for MinGW once from Debian's own Qt source, cross-builds
 # kokoromitoosu.exe and its tests, lays out build-windows/kokoromitoosu-<version>-win64/ with
-# the DLLs and fonts it needs, zips it and makes its installer (.msi) beside the zip;
+# the DLLs and fonts it needs, zips it and makes its installer (.msi) beside the zip, with the
+# sources archive (-sources.tar) that the licences ask to go with them: the program's source at
+# the build's commit and the Debian source packages the DLLs come from;
 # `scripts/windows.sh test` also runs the tests under Wine.
 #
 #   scripts/windows.sh [all|qt|build|package|test|cached]
@@ -43,6 +45,8 @@ install_packages() {
         ninja-build
         # apt-get source unpacks with dpkg-source
         dpkg-dev
+        # the program's source at the build's commit, for the sources archive
+        git
         # running the Windows build and its tests; reading a message box's copied text
         wine64 xclip
     )
@@ -99,10 +103,30 @@ build_host_tools() {
     cmake --build "$host_build" --target kokoro-imageconvert -j"$jobs"
 }
 
+# The commit the source is at, which NOTICES.txt names and the sources archive holds; nothing,
+# with the reason, where the source is no git clone of its own or git is missing.
+source_commit() {
+    if ! command -v git >/dev/null; then
+        say "git is not installed (scripts/windows.sh installs it): no commit is named" >&2
+        return 0
+    fi
+    local top
+    top=$(git -C "$source_dir" rev-parse --show-toplevel 2>/dev/null) || top=""
+    if [ -z "$top" ] || [ "$(realpath "$top")" != "$(realpath "$source_dir")" ]; then
+        say "$source_dir is not a git clone: no commit is named, and no sources archive can" \
+            "be made (clone the program's repository to make a package to publish)" >&2
+        return 0
+    fi
+    git -C "$source_dir" rev-parse --verify HEAD
+}
+
 build_program() {
     add_qt_translations
     build_host_tools
+    local commit
+    commit=$(source_commit)
     cmake -S . -B "$build" -G Ninja \
+        -DKOKORO_SOURCE_COMMIT="$commit" \
         -DCMAKE_TOOLCHAIN_FILE="$qt_prefix/lib/cmake/Qt6/qt.toolchain.cmake" \
         -DCMAKE_BUILD_TYPE=Release \
         -DKOKORO_HOST_TOOLS_DIR="$host_build/tools/imageconvert" \
@@ -119,7 +143,7 @@ install_installer_tools() {
 # and fonts, the Qt and MinGW DLLs and plugins it loads, and their licences; the zip of it, and
 # the installer of the same files. The build names the folder and the version.
 package_program() {
-    local package_name package_version
+    local package_name package_version sources_name source_commit debian_sources
     # shellcheck source=/dev/null
     source "$build/windows-package.sh"
     local dir=$build/$package_name
@@ -131,7 +155,73 @@ package_program() {
     (cd "$build" && python3 -m zipfile -c "$package_name.zip" "$package_name")
     bash packaging/windows/make-msi.sh "$dir" "$build/packaging/kokoromitoosu.ico" \
         "$dir.msi" "$package_version"
-    say "made $dir, $dir.zip and $dir.msi"
+    make_sources_archive
+    say "made $dir, $dir.zip, $dir.msi and $build/$sources_name"
+}
+
+# The sources archive beside the zip and the installer, as NOTICES.txt tells: the program's
+# source at the build's commit (git archive) and, in debian/, the Debian source packages of the
+# versions that the build took its files from, each as its .dsc with the files it names. These
+# are kept in the cache between runs.
+make_sources_archive() {
+    local archive=$build/$sources_name
+    rm -f "$archive"
+    if [ -z "$source_commit" ]; then
+        say "no sources archive: the build names no commit of the program's source, so it" \
+            "cannot be published; make it from a git clone, where git is installed" >&2
+        return 1
+    fi
+    if [ -n "$(git -C "$source_dir" status --porcelain --untracked-files=no)" ]; then
+        say "warning: the source has changes that are not committed; the binaries hold them," \
+            "but the sources archive, of commit $source_commit, does not: commit them and run" \
+            "this again before publishing" >&2
+    fi
+    local debian=$cache_root/debian-sources stage=$build/sources-stage
+    local top=${sources_name%.tar}
+    mkdir -p "$debian"
+    enable_debian_sources
+    rm -rf "$stage"
+    mkdir -p "$stage/$top/debian"
+    local source name version dsc file missing=()
+    for source in $debian_sources; do
+        name=${source%%=*}
+        version=${source#*=}
+        dsc=${name}_${version#*:}.dsc
+        # apt-get keeps the files it has already fetched, when their checksums are right; the
+        # lock keeps two builds on one machine from fetching the same file at once.
+        if ! (cd "$debian" && flock "$debian.lock" apt-get source --download-only --only-source \
+            "$name=$version" >"$debian/$name.log" 2>&1); then
+            grep -E '^(E|Err):' "$debian/$name.log" >&2 || true
+        fi
+        if [ ! -f "$debian/$dsc" ]; then
+            missing+=("$dsc")
+            continue
+        fi
+        for file in "$dsc" $(awk '/^Files:/ { on = 1; next } !/^ / { on = 0 } on { print $3 }' \
+            "$debian/$dsc"); do
+            if [ -f "$debian/$file" ]; then
+                ln -f "$debian/$file" "$stage/$top/debian/" 2>/dev/null ||
+                    cp "$debian/$file" "$stage/$top/debian/"
+            else
+                missing+=("$file")
+            fi
+        done
+    done
+    # What the archive could not fetch is named in it, and said: such an archive is not one to
+    # publish.
+    if [ ${#missing[@]} -gt 0 ]; then
+        printf '%s\n' "These files of the Debian source packages could not be fetched when this" \
+            "archive was made; it is not complete without them. Debian keeps them at" \
+            "https://snapshot.debian.org/package/<name>/<version>/." "" "${missing[@]}" \
+            >"$stage/$top/debian/MISSING.txt"
+        say "warning: the sources archive lacks ${missing[*]}, which apt-get could not fetch:" \
+            "do not publish it without them" >&2
+    fi
+    git -C "$source_dir" archive --format=tar.gz \
+        --prefix="kokoromitoosu-$package_version-$source_commit/" \
+        -o "$stage/$top/kokoromitoosu-$package_version-$source_commit.tar.gz" "$source_commit"
+    tar -C "$stage" -cf "$archive" --owner=0 --group=0 --sort=name "$top"
+    rm -rf "$stage"
 }
 
 test_program() {

@@ -21,7 +21,12 @@ function(kokoro_install_into_folder list folder file)
     set(${list} ${${list}} "${shown}" PARENT_SCOPE)
 endfunction()
 
-# A Debian package's version and the name and version of its source package.
+# The Debian source packages of what the folder carries, as name=version, which the sources
+# archive holds.
+set(debian_sources "")
+
+# The name and version of the source package of a Debian package, "qt6-base 6.4.2+dfsg-10",
+# added to debian_sources.
 function(kokoro_debian_source package out_source)
     execute_process(
         COMMAND dpkg-query -W "-f=\${source:Package} \${source:Version}" "${package}"
@@ -30,6 +35,29 @@ function(kokoro_debian_source package out_source)
         message(FATAL_ERROR "The Windows folder carries files of ${package}: install it")
     endif()
     set(${out_source} "${source}" PARENT_SCOPE)
+    string(REPLACE " " "=" entry "${source}")
+    set(debian_sources ${debian_sources} "${entry}" PARENT_SCOPE)
+endfunction()
+
+# The source packages that a Debian package was built with beside its own (Built-Using), as
+# "gcc-12 12.2.0-14+deb12u1", added to debian_sources.
+function(kokoro_debian_built_using package out_sources)
+    execute_process(COMMAND dpkg-query -W "-f=\${Built-Using}" "${package}"
+        OUTPUT_VARIABLE built_using RESULT_VARIABLE status OUTPUT_STRIP_TRAILING_WHITESPACE)
+    if(NOT status EQUAL 0)
+        message(FATAL_ERROR "The Windows folder carries files of ${package}: install it")
+    endif()
+    set(shown "")
+    string(REGEX MATCHALL "[a-z0-9.+-]+ \\(= [^)]+\\)" used "${built_using}")
+    foreach(source IN LISTS used)
+        string(REGEX REPLACE "^([^ ]+) \\(= ([^)]+)\\)$" "\\1 \\2" source "${source}")
+        list(APPEND shown "${source}")
+        string(REPLACE " " "=" entry "${source}")
+        list(APPEND debian_sources "${entry}")
+    endforeach()
+    list(JOIN shown ", " shown)
+    set(${out_sources} "${shown}" PARENT_SCOPE)
+    set(debian_sources ${debian_sources} PARENT_SCOPE)
 endfunction()
 
 # Qt's DLLs and the plugins the program loads: the Windows platform, its native style, and the
@@ -64,6 +92,8 @@ foreach(dll IN ITEMS libgcc_s_seh-1 libstdc++-6 libwinpthread-1)
     kokoro_install_into_folder(runtime_files . "${${found}}")
 endforeach()
 kokoro_debian_source(gcc-mingw-w64-x86-64-posix-runtime KOKORO_GCC_SOURCE)
+# Debian's gcc-mingw-w64 holds only the packaging: GCC's own source comes from gcc-12.
+kokoro_debian_built_using(gcc-mingw-w64-x86-64-posix-runtime KOKORO_GCC_BUILT_USING)
 kokoro_debian_source(mingw-w64-x86-64-dev KOKORO_MINGW_SOURCE)
 
 # Qt's Japanese button captions, from the translation the Linux build also uses.
@@ -100,21 +130,39 @@ foreach(entry IN ITEMS "libqt6core6:qt6-base" "qt6-translations-l10n:qt6-transla
     endif()
     configure_file("${copyright}" "${licences_dir}/${source}-copyright.txt" COPYONLY)
 endforeach()
+configure_file("${CMAKE_CURRENT_SOURCE_DIR}/windows/qt6-base-notices.txt"
+    "${licences_dir}/qt6-base-notices.txt" COPYONLY)
 foreach(licence IN ITEMS LGPL-3 GPL-3 GPL-2 Apache-2.0)
     configure_file("/usr/share/common-licenses/${licence}" "${licences_dir}/${licence}.txt"
         COPYONLY)
 endforeach()
 install(DIRECTORY "${licences_dir}/" DESTINATION "${KOKORO_INSTALL_PROGRAMDIR}/licenses"
     COMPONENT ${KOKORO_INSTALL_COMPONENT})
+# The sources archive that scripts/windows.sh makes beside the zip, of the program's own source
+# at the commit it was built from and the Debian source packages above.
+set(KOKORO_SOURCE_COMMIT "" CACHE STRING
+    "The commit of the program's source that the Windows package is built from, which NOTICES.txt names")
+if(KOKORO_SOURCE_COMMIT STREQUAL "")
+    set(KOKORO_SHOWN_COMMIT "(none named: the build was not made by scripts/windows.sh from a git clone)")
+else()
+    set(KOKORO_SHOWN_COMMIT "${KOKORO_SOURCE_COMMIT}")
+endif()
+set(KOKORO_WINDOWS_SOURCES_NAME "${KOKORO_WINDOWS_PACKAGE_NAME}-sources.tar")
+string(REPLACE "=" " " shown_sources "${debian_sources}")
+list(JOIN shown_sources ", " KOKORO_DEBIAN_SOURCES)
 configure_file("${CMAKE_CURRENT_SOURCE_DIR}/windows/NOTICES.txt.in"
     "${CMAKE_CURRENT_BINARY_DIR}/NOTICES.txt" @ONLY)
 install(FILES "${CMAKE_CURRENT_BINARY_DIR}/NOTICES.txt" DESTINATION "${KOKORO_INSTALL_PROGRAMDIR}"
     COMPONENT ${KOKORO_INSTALL_COMPONENT})
 
-# scripts/windows.sh names the folder, its zip and its installer, and the installer's version,
-# as the build does.
+# scripts/windows.sh names the folder, its zip, its installer and its sources archive, the
+# installer's version, the commit and the Debian sources, as the build does.
+list(JOIN debian_sources " " debian_sources_words)
 file(CONFIGURE OUTPUT "${CMAKE_BINARY_DIR}/windows-package.sh" CONTENT
 "# The Windows package's name and version, as CMake holds them (packaging/windows).
 package_name=@KOKORO_WINDOWS_PACKAGE_NAME@
 package_version=@KOKORO_VERSION@
+sources_name=@KOKORO_WINDOWS_SOURCES_NAME@
+source_commit=@KOKORO_SOURCE_COMMIT@
+debian_sources=\"@debian_sources_words@\"
 " @ONLY)

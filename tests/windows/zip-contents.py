@@ -3,7 +3,8 @@
 portraits and its IPA P fonts with their licence among them, and its Japanese file names are
 marked as UTF-8, so that Windows unpacks the portraits under their names. Its NOTICES.txt names
 the licence of every library, font and translation the folder carries, and each licence file
-it names, and every file under licenses/, is in the zip.
+it names, and every file under licenses/, is in the zip. Each library found inside a Qt DLL is
+named in the DLL's own entry of NOTICES.txt, with the credit its licence asks for.
 
 usage: zip-contents.py ARCHIVE.zip FOLDER
 """
@@ -18,13 +19,52 @@ NAMED_FILE = re.compile(r"(?:[\w.+-]+/)*[\w.+-]+\.(?:txt|dll|qm|ttf|exe)")
 # The files that come under licences of their own.
 LICENSED = (".dll", ".qm", ".ttf", ".exe")
 
+# Libraries built into the Qt DLLs: the DLL, bytes by which the library shows in it (after
+# stripping too), the name NOTICES.txt gives it in that DLL's entry, and the sentence its
+# licence asks the documentation to hold, if any.
+BUILT_IN = (
+    ("Qt6Gui.dll", b"FreeType", "FreeType",
+     "This software is based in part on the work of the FreeType Team"),
+    ("imageformats/qjpeg.dll", b"libjpeg-turbo version", "libjpeg-turbo",
+     "This software is based in part on the work of the Independent JPEG Group."),
+    ("Qt6Gui.dll", b"libpng version", "libpng", None),
+    ("Qt6Gui.dll", b"harfbuzz", "HarfBuzz", None),
+    ("Qt6Gui.dll", b"IEC61966", "sRGB colour profile", None),
+    ("Qt6Core.dll", b"deflate 1.", "zlib", None),
+    ("Qt6Core.dll", b"PCRE2", "PCRE2", None),
+    ("Qt6Core.dll", b"Keccak", "Keccak", None),
+)
+
+
+def dll_entry(notices, dll):
+    """The entry of NOTICES.txt that names what is built into the DLL, as one line."""
+    found = re.search(rf"^ +{re.escape(dll)}: (.*?)(?=^ +\S+\.dll:|^ +This software|\Z)",
+                      notices, re.S | re.M)
+    return " ".join(found.group(1).split()) if found else ""
+
+
+def credit_faults(zipped, top, names, notices):
+    """The libraries inside the Qt DLLs that NOTICES.txt does not name or credit."""
+    faults = []
+    flat = " ".join(notices.split())
+    for dll, mark, name, credit in BUILT_IN:
+        path = f"{top}/{dll}"
+        if path not in names or mark not in zipped.read(path):
+            continue
+        if name not in dll_entry(notices, dll):
+            faults.append(f"{dll} holds {name}, which NOTICES.txt does not name in its entry")
+        if credit and credit not in flat:
+            faults.append(f"{dll} holds {name}, but NOTICES.txt lacks \"{credit}\"")
+    return faults
+
 
 def notice_faults(zipped, top, names):
     """What NOTICES.txt leaves unnamed, and the licence files it names that are missing."""
     notices = f"{top}/NOTICES.txt"
     if notices not in names:
         return ["no NOTICES.txt beside the program"]
-    named = set(NAMED_FILE.findall(zipped.read(notices).decode("utf-8")))
+    text = zipped.read(notices).decode("utf-8")
+    named = set(NAMED_FILE.findall(text))
     inside = {name[len(top) + 1:] for name in names}
     faults = [f"NOTICES.txt names {name}, which the zip lacks" for name in sorted(named - inside)]
     for name in sorted(inside - named):
@@ -34,7 +74,7 @@ def notice_faults(zipped, top, names):
                     "licenses/qt6-base-copyright.txt"):
         if licence not in inside:
             faults.append(f"no {licence} beside the program")
-    return faults
+    return faults + credit_faults(zipped, top, names, text)
 
 
 def main():
