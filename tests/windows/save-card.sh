@@ -3,7 +3,8 @@
 # offers the bare file name, which Save takes as it stands into the Pictures folder; a name
 # typed, then the PDF filter, give that name with .pdf. The program writes no registry key of its
 # own or of Qt's in a save, and leaves the FileDialog key of another Qt program as that program
-# wrote it, before the dialog opened or while it was open.
+# wrote it, before the dialog opened or while it was open. While the dialog is open the other
+# windows take no input.
 # usage: save-card.sh PACKAGE-FOLDER WINE-RUN
 set -u
 . "$(dirname "$0")/../e2e/lib/x-session.sh"
@@ -155,3 +156,20 @@ save_while_other_program_writes 'file:///C:/users/other'
 say "the key that another Qt program made while the dialog was open stayed"
 save_while_other_program_writes 'file:///C:/users/other/again'
 say "the key of another Qt program, there before and changed while the dialog was open, stayed"
+
+# While the dialog is open, the program's other windows take no input, as under a dialog of
+# Qt's: Escape in the input window, which would end the program, leaves it running.
+issue_card
+open_save_dialog
+xdotool windowactivate "$input_window" 2>/dev/null
+sleep 0.5
+xdotool key --window "$input_window" Escape
+sleep 2
+kill -0 "$program_pid" 2>/dev/null ||
+    fail "Escape in the input window ended the program while the save dialog was open"
+xdotool search --onlyvisible --name "^ココロミトオス" >/dev/null ||
+    fail "Escape in the input window closed it while the save dialog was open"
+dialog=$(xdotool search --onlyvisible --name "^画像として保存$" 2>/dev/null | head -n 1)
+[ -z "$dialog" ] || press_in "$dialog" Escape
+end_program
+say "while the save dialog was open, the input window took no Escape"
