@@ -2,8 +2,12 @@
 // names stand for devices in every folder.
 #include "whole_file_write.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QStringList>
+
+#include <string>
 
 #include <windows.h>
 
@@ -60,6 +64,10 @@ WriteFailure::Cause writeCause(int systemError) {
     }
 }
 
+bool isMissingFolder(int systemError) {
+    return static_cast<DWORD>(systemError) == ERROR_PATH_NOT_FOUND;
+}
+
 int lastSystemError() {
     return static_cast<int>(::GetLastError());
 }
@@ -70,6 +78,30 @@ void clearSystemError() {
 
 bool namesOtherThanFile(const QFileInfo& file) {
     return isDeviceName(file.fileName()) || (file.exists() && !file.isFile());
+}
+
+bool syncToDisk(QFile& file) {
+    // Qt keeps the handle of a file it opened on Windows to itself: a second handle flushes
+    // the same file's data.
+    const std::wstring path = QDir::toNativeSeparators(file.fileName()).toStdWString();
+    const HANDLE handle = ::CreateFileW(path.c_str(), GENERIC_WRITE,
+                                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                        nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+        return false;
+    }
+    const bool flushed = ::FlushFileBuffers(handle) != 0;
+    const DWORD error = ::GetLastError();
+    ::CloseHandle(handle);
+    ::SetLastError(error);
+    return flushed;
+}
+
+bool replaceFile(const QString& from, const QString& to) {
+    const std::wstring source = QDir::toNativeSeparators(from).toStdWString();
+    const std::wstring target = QDir::toNativeSeparators(to).toStdWString();
+    return ::MoveFileExW(source.c_str(), target.c_str(),
+                         MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
 }
 
 } // namespace kokoro::platform

@@ -21,6 +21,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
@@ -56,6 +57,8 @@ const Diagnosis Sample{u"奈々篠 権兵衛", u"デューク奈々篠", u"ガ�
                        u"ダッシュ奈々篠イカール 50", u"奈々篠の上にも三年"};
 constexpr QRgb ManPortrait = qRgb(0, 0, 200);
 const QByteArray OldContent = "the file that was there before";
+// How long a write that nothing holds may take on a loaded machine, at most.
+constexpr int MaxWait = 60000;
 
 // 97.1 by 32.3 mm: the card's 367 by 122 pixels at 96 to the inch.
 constexpr double CardWidthPoints = 97.1 / 25.4 * 72;
@@ -201,11 +204,13 @@ private:
     QString inFolder(const QString& name) const { return folder_->filePath(name); }
 
     // Saves through the card as the user does, answering its dialog with the target (none:
-    // cancelled); returns the text of the box that reports a failure, empty when none opened.
+    // cancelled), and waits for the write; returns the text of the box that reports a failure,
+    // empty when none opened.
     QString saveAs(const std::optional<CardFileTarget>& target) {
         answer_ = target;
         QString report;
         bool reported = false;
+        QSignalSpy ended(card_.get(), &IdCardWindow::saveEnded);
         const QPointer<QTimer> watch = whenModalOpens([&](QWidget* box) {
             reported = true;
             if (auto* message = qobject_cast<QMessageBox*>(box)) {
@@ -217,6 +222,9 @@ private:
             box->close();
         });
         card_->saveCard();
+        if (target && ended.isEmpty() && !ended.wait(MaxWait)) {
+            return QStringLiteral("the save never ended");
+        }
         // A box opened later is not ours: the watch ends, since what it would write is gone.
         if (!reported) {
             QTest::qWait(30);
@@ -265,6 +273,7 @@ private slots:
         QFETCH(QString, way);
         QFETCH(bool, choose);
         answer_ = CardFileTarget{inFolder("card.png"), CardFileFormat::Png};
+        QSignalSpy ended(card_.get(), &IdCardWindow::saveEnded);
         QStringList items;
         whenMenuOpens([&](QMenu* menu) {
             for (QAction* action : menu->actions()) {
@@ -291,6 +300,9 @@ private slots:
             }
         }
         QTRY_VERIFY(!QApplication::activePopupWidget());
+        if (choose) {
+            QTRY_COMPARE_WITH_TIMEOUT(ended.size(), 1, MaxWait);
+        }
         QCOMPARE(items, QStringList{QStringLiteral("画像として保存…")});
         QCOMPARE(offered_.size(), choose ? 1 : 0);
         QCOMPARE(QFile::exists(inFolder("card.png")), choose);
@@ -691,7 +703,7 @@ private slots:
         QFETCH(WriteFailure::Kind, kind);
         QFETCH(QString, words);
         const QString path = inFolder(QStringLiteral("card.png"));
-        const WriteFailure failure{kind, kokoro::platform::writeCause(systemError)};
+        const WriteFailure failure{kind, kokoro::platform::writeCause(systemError), {}};
         const kokoro::ui::Outcome outcome = kokoro::ui::saveOutcome(path, failure);
         QVERIFY(!outcome.ok);
         QCOMPARE(outcome.reason, u'「' + QDir::toNativeSeparators(path) + u'」' + words);
