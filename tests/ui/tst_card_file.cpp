@@ -3,6 +3,7 @@
 #include "card_file.h"
 #include "card_picture_checks.h"
 #include "id_card_window.h"
+#include "program.h"
 #include "save_messages.h"
 #include "whole_file_write.h"
 #include "window_test_support.h"
@@ -26,8 +27,11 @@
 #include <QTemporaryDir>
 
 #include <cerrno>
+#include <chrono>
+#include <condition_variable>
 #include <csignal>
 #include <memory>
+#include <mutex>
 #include <optional>
 #ifdef Q_OS_WIN
 #include <windows.h>
@@ -44,12 +48,16 @@
 using kokoro::Diagnosis;
 using kokoro::Gender;
 using kokoro::platform::WriteFailure;
+using kokoro::platform::WriteStep;
+using kokoro::platform::WriteWatch;
 using kokoro::ui::CardFileFormat;
 using kokoro::ui::CardFileTarget;
 using kokoro::ui::IdCardWindow;
+using kokoro::ui::Program;
 
 Q_DECLARE_METATYPE(CardFileFormat)
 Q_DECLARE_METATYPE(WriteFailure::Kind)
+Q_DECLARE_METATYPE(WriteStep)
 
 namespace {
 
@@ -121,6 +129,50 @@ public:
 
 private:
     QTimer poll_;
+};
+
+// Holds a save's write before one of its steps, as a file system that takes long over it
+// would, until released; the write goes on by itself should the test never release it.
+class StepGate {
+public:
+    explicit StepGate(WriteStep step) : state_(std::make_shared<State>()) { state_->step = step; }
+    ~StepGate() { release(); }
+    StepGate(const StepGate&) = delete;
+    StepGate& operator=(const StepGate&) = delete;
+
+    WriteWatch::BeforeStep hook() const {
+        return [state = state_](WriteStep step) {
+            std::unique_lock lock(state->mutex);
+            if (step != state->step || state->held) {
+                return;
+            }
+            state->held = true;
+            state->changed.notify_all();
+            state->changed.wait_for(lock, std::chrono::milliseconds(MaxWait),
+                                    [&] { return state->released; });
+        };
+    }
+    // Whether the write has come to the step; it waits there until released.
+    bool waitUntilHeld() const {
+        std::unique_lock lock(state_->mutex);
+        return state_->changed.wait_for(lock, std::chrono::milliseconds(MaxWait),
+                                        [&] { return state_->held; });
+    }
+    void release() {
+        const std::lock_guard lock(state_->mutex);
+        state_->released = true;
+        state_->changed.notify_all();
+    }
+
+private:
+    struct State {
+        std::mutex mutex;
+        std::condition_variable changed;
+        WriteStep step = WriteStep::Write;
+        bool held = false;
+        bool released = false;
+    };
+    std::shared_ptr<State> state_;
 };
 
 #ifndef Q_OS_WIN
@@ -639,6 +691,178 @@ private slots:
         // The lines' labels are transparent over the portrait, as on the screen.
         const QRect line = label("名前")->geometry();
         QVERIFY(pixelsNear(page, line, ManPortrait) > line.width() * line.height() / 2);
+    }
+
+    // While a slow file system holds the write, the windows go on answering: the card's
+    // caption says that it is saving, its menu opens with the save that would wait greyed,
+    // and 印刷 asks; the old file stays whole until the new one takes its place.
+    void windowsAnswerDuringSlowSave() {
+        const QString path = inFolder("card.png");
+        QFile old(path);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write(OldContent);
+        old.close();
+        StepGate gate(WriteStep::Write);
+        card_->setSaveStepHook(gate.hook());
+        QSignalSpy ended(card_.get(), &IdCardWindow::saveEnded);
+        answer_ = CardFileTarget{path, CardFileFormat::Png};
+        card_->saveCard();
+        QVERIFY(gate.waitUntilHeld());
+        QVERIFY(card_->isSaving());
+        QCOMPARE(card_->windowTitle(), QStringLiteral("IDカード（保存しています…）"));
+
+        bool saveOffered = true;
+        whenMenuOpens([&](QMenu* menu) {
+            saveOffered = menu->actions().value(0)->isEnabled();
+            QTest::keyClick(menu, Qt::Key_Escape);
+        });
+        QTest::keyClick(printButton(), Qt::Key_Menu);
+        QTRY_VERIFY(!QApplication::activePopupWidget());
+        QVERIFY(!saveOffered);
+        {
+            Questions questions(false);
+            QTest::keyClick(printButton(), Qt::Key_Space);
+            QCOMPARE(questions.texts, QStringList{QStringLiteral("ＩＤカードを印刷します。")});
+        }
+        QCOMPARE(contentOf(path), OldContent);
+        QCOMPARE(ended.size(), 0);
+
+        gate.release();
+        QTRY_COMPARE_WITH_TIMEOUT(ended.size(), 1, MaxWait);
+        QCOMPARE(ended[0][0].toBool(), true);
+        QVERIFY(!card_->isSaving());
+        QCOMPARE(card_->windowTitle(), QStringLiteral("IDカード"));
+        QCOMPARE(entriesOf(folder_->path()), QStringList{"card.png"});
+        QCOMPARE(QImageReader(path).format(), QByteArray("png"));
+    }
+
+    void closedCardStillSaves_data() {
+        QTest::addColumn<bool>("folderGone");
+        QTest::newRow("written") << false;
+        QTest::newRow("folder gone meanwhile, told in a box of its own") << true;
+    }
+    // A card closed while its file is written leaves the write to go on: the file is saved,
+    // or the failure is told in a box without the card, by what happened.
+    void closedCardStillSaves() {
+        QFETCH(bool, folderGone);
+        const QString folder = inFolder("sub");
+        QVERIFY(QDir().mkpath(folder));
+        const QString path = folder + QStringLiteral("/card.png");
+        StepGate gate(WriteStep::Create);
+        card_->setSaveStepHook(gate.hook());
+        answer_ = CardFileTarget{path, CardFileFormat::Png};
+        card_->saveCard();
+        QVERIFY(gate.waitUntilHeld());
+        card_.reset();
+        if (folderGone) {
+            QVERIFY(QDir(folder).removeRecursively());
+        }
+        QString report;
+        bool standsAlone = false;
+        const QPointer<QTimer> watch = whenModalOpens([&](QWidget* box) {
+            if (auto* message = qobject_cast<QMessageBox*>(box)) {
+                report = message->text();
+                standsAlone = !message->parentWidget();
+            }
+            box->close();
+        });
+        gate.release();
+        if (folderGone) {
+            QTRY_VERIFY_WITH_TIMEOUT(!report.isEmpty(), MaxWait);
+            QCOMPARE(report,
+                     QStringLiteral("IDカードを保存できませんでした。\n保存先のフォルダ「%1」"
+                                    "がありません。")
+                         .arg(QDir::toNativeSeparators(folder)));
+            QVERIFY(standsAlone);
+            QCOMPARE(entriesOf(folder_->path()), QStringList());
+        } else {
+            QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(path), MaxWait);
+            QCOMPARE(QImageReader(path).format(), QByteArray("png"));
+            QCOMPARE(entriesOf(folder), QStringList{"card.png"});
+            delete watch.data();
+            QCOMPARE(report, QString());
+        }
+    }
+
+    void endDuringSlowSave_data() {
+        QTest::addColumn<QString>("way");
+        QTest::addColumn<WriteStep>("step");
+        const std::pair<WriteStep, const char*> steps[] = {
+            {WriteStep::Create, "before the temporary file is made"},
+            {WriteStep::Write, "with the temporary file empty"},
+            {WriteStep::Replace, "with the temporary file written"}};
+        for (const auto& [step, name] : steps) {
+            QTest::addRow("event loop quit, %s", name) << "quit" << step;
+        }
+        QTest::addRow("input window closed, %s", steps[1].second)
+            << "input window closed" << steps[1].first;
+    }
+    // The program ending from outside while a slow file system holds the save's write gives
+    // the write up: once the event loop has returned, and after the process has ended, the old
+    // file is whole and no temporary file is left. The case runs in a process of its own, the
+    // event loop of which it ends.
+    void endDuringSlowSave() {
+        QFETCH(QString, way);
+        QFETCH(WriteStep, step);
+        const QString childFolder = qEnvironmentVariable("KOKORO_TEST_END_FOLDER");
+        if (childFolder.isEmpty()) {
+            const QString path = inFolder("card.png");
+            QFile old(path);
+            QVERIFY(old.open(QIODevice::WriteOnly));
+            old.write(OldContent);
+            old.close();
+            QProcess child;
+            QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+            environment.insert(QStringLiteral("KOKORO_TEST_END_FOLDER"), folder_->path());
+            child.setProcessEnvironment(environment);
+            child.setProcessChannelMode(QProcess::MergedChannels);
+            const QString function = QString::fromUtf8(QTest::currentTestFunction());
+            const QString tag = QString::fromUtf8(QTest::currentDataTag());
+            child.start(QCoreApplication::applicationFilePath(), {function + u':' + tag});
+            QVERIFY2(child.waitForFinished(120000), qPrintable(child.errorString()));
+            const QString output = QString::fromUtf8(child.readAll());
+            QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0 &&
+                         output.contains(QStringLiteral("::%1(%2)\n").arg(function, tag)) &&
+                         output.contains(QStringLiteral(" passed, 0 failed, 0 skipped")),
+                     qPrintable(output));
+            QCOMPARE(entriesOf(folder_->path()), QStringList{"card.png"});
+            QCOMPARE(contentOf(path), OldContent);
+            return;
+        }
+        const QString path = childFolder + QStringLiteral("/card.png");
+        StepGate gate(step);
+        kokoro::RandomSource source;
+        std::unique_ptr<Program> program;
+        IdCardWindow* card = card_.get();
+        if (way == "input window closed") {
+            card_.reset();
+            program = std::make_unique<Program>(source);
+            program->start();
+            program->presentDiagnosis(Sample);
+            program->issueCard();
+            card = program->cardWindow();
+            QVERIFY(card);
+            card->setSaveDialog([path](QWidget*, const QString&) {
+                return std::optional(CardFileTarget{path, CardFileFormat::Png});
+            });
+            QObject::connect(program.get(), &Program::ended, qApp,
+                             [] { QCoreApplication::exit(0); });
+        }
+        answer_ = CardFileTarget{path, CardFileFormat::Png};
+        card->setSaveStepHook(gate.hook());
+        card->saveCard();
+        QVERIFY(gate.waitUntilHeld());
+        QCOMPARE(entriesOf(childFolder).size(), step == WriteStep::Create ? 1 : 2);
+        if (program) {
+            QTimer::singleShot(0, program->inputWindow(), [&] { program->inputWindow()->close(); });
+        } else {
+            QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+        }
+        QCoreApplication::exec();
+        QCOMPARE(entriesOf(childFolder), QStringList{"card.png"});
+        QCOMPARE(contentOf(path), OldContent);
+        // Let go, the write that was given up replaces nothing.
+        gate.release();
     }
 
     void failureWords_data() {
