@@ -36,6 +36,8 @@
 #ifdef Q_OS_WIN
 #include <windows.h>
 #else
+#include <fcntl.h>
+#include <pwd.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -197,6 +199,45 @@ public:
 private:
     rlimit saved_{};
     void (*previousHandler_)(int) = SIG_DFL;
+};
+
+// A chain of folders inside a folder whose path, the folder's own included, is longer than the
+// system takes: each is made from the one before it, by a path that the system does take.
+// Removed when it goes out of scope, by rm, which goes as deep as it needs.
+class DeepFolder {
+public:
+    DeepFolder(const QString& inside, qsizetype bytes) {
+        const QString name(200, u'd');
+        top_ = inside + u'/' + name;
+        path_ = inside;
+        int folder = ::open(QFile::encodeName(inside).constData(), O_DIRECTORY | O_RDONLY);
+        while (folder >= 0 && QFile::encodeName(path_).size() < bytes) {
+            const QByteArray next = QFile::encodeName(name.left(
+                qMin<qsizetype>(name.size(), bytes - QFile::encodeName(path_).size() - 1)));
+            if (::mkdirat(folder, next.constData(), 0700) != 0) {
+                break;
+            }
+            const int inner = ::openat(folder, next.constData(), O_DIRECTORY | O_RDONLY);
+            ::close(folder);
+            folder = inner;
+            path_ += u'/' + QFile::decodeName(next);
+        }
+        made_ = folder >= 0 && QFile::encodeName(path_).size() == bytes;
+        if (folder >= 0) {
+            ::close(folder);
+        }
+    }
+    ~DeepFolder() { QProcess::execute(QStringLiteral("rm"), {"-rf", "--", top_}); }
+    DeepFolder(const DeepFolder&) = delete;
+    DeepFolder& operator=(const DeepFolder&) = delete;
+
+    bool isMade() const { return made_; }
+    QString path() const { return path_; }
+
+private:
+    QString top_;
+    QString path_;
+    bool made_ = false;
 };
 
 // A disk that is full: a tmpfs of 16 KiB mounted on a folder, which fill() fills to the last
@@ -392,31 +433,52 @@ private slots:
     }
 
     void offeredFolder_data() {
-        QTest::addColumn<bool>("withPictures");
-        QTest::newRow("Pictures folder") << true;
-        QTest::newRow("no Pictures folder: home") << false;
+        QTest::addColumn<QString>("home");
+        QTest::newRow("Pictures folder") << "with Pictures";
+        QTest::newRow("no Pictures folder: home") << "without Pictures";
+        QTest::newRow("HOME unset: the home that the user database keeps") << "unset";
+        QTest::newRow("HOME empty: the home that the user database keeps") << "empty";
     }
-    // The file is offered in the user's Pictures folder, or the home folder without one.
+    // The file is offered in the user's Pictures folder, or the home folder without one, which
+    // the system's user database tells where HOME does not.
     void offeredFolder() {
 #ifdef Q_OS_WIN
         QSKIP("Windows takes the Pictures folder from the shell's known folders, not from HOME");
-#endif
-        QFETCH(bool, withPictures);
-        const QByteArray home = qgetenv("HOME");
+#else
+        QFETCH(QString, home);
+        const QByteArray savedHome = qgetenv("HOME");
+        const bool hadHome = qEnvironmentVariableIsSet("HOME");
         const QByteArray config = qgetenv("XDG_CONFIG_HOME");
         qputenv("HOME", QFile::encodeName(folder_->path()));
         qputenv("XDG_CONFIG_HOME", QFile::encodeName(inFolder(".config")));
         const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
-        if (withPictures) {
+        QString folder = folder_->path();
+        if (home == "with Pictures") {
             QVERIFY(QDir().mkpath(pictures));
+            folder = pictures;
+        } else if (home == "unset" || home == "empty") {
+            // The Pictures folder of the test's home is there, but that home is not the user's.
+            QVERIFY(QDir().mkpath(pictures));
+            const passwd* user = ::getpwuid(::getuid());
+            QVERIFY(user && user->pw_dir);
+            folder = QFile::decodeName(user->pw_dir);
+            if (home == "unset") {
+                qunsetenv("HOME");
+            } else {
+                qputenv("HOME", QByteArray());
+            }
         }
         const QString offered = kokoro::ui::suggestedCardFile(QStringLiteral("コード"));
-        qputenv("HOME", home);
+        if (hadHome) {
+            qputenv("HOME", savedHome);
+        } else {
+            qunsetenv("HOME");
+        }
         qputenv("XDG_CONFIG_HOME", config);
         QCOMPARE(QFileInfo(pictures).absolutePath(), QFileInfo(folder_->path()).absoluteFilePath());
-        QCOMPARE(QFileInfo(offered).absolutePath(),
-                 QFileInfo(withPictures ? pictures : folder_->path()).absoluteFilePath());
+        QCOMPARE(QFileInfo(offered).absolutePath(), QFileInfo(folder).absoluteFilePath());
         QCOMPARE(QFileInfo(offered).fileName(), QStringLiteral("IDカード_コード.png"));
+#endif
     }
 
     void chosenFile_data() {
@@ -977,6 +1039,15 @@ private slots:
             // Windows refuses the folders that would make such a path before a save is tried.
             QTest::addRow("path over the system's limit, %s", name)
                 << "path over the limit" << format << "を作れませんでした。ファイル名が長すぎます";
+            // The folder is there, but no path the system takes leads to it.
+            QTest::addRow("folder path over the system's limit, %s", name)
+                << "folder path over the limit" << format
+                << "」のパスが長すぎます。短いパスのフォルダに保存してください。";
+            // The link is followed, as to a file it names; a folder that is not there is told
+            // as what it is, beyond the link.
+            QTest::addRow("a link into a missing folder, %s", name)
+                << "dangling link" << format
+                << "/gone/card.png」へのリンクです。保存先のフォルダ「";
 #endif
         }
     }
@@ -1014,6 +1085,7 @@ private slots:
         QStringList before;
 #ifndef Q_OS_WIN
         std::optional<SilentServer> socket;
+        std::optional<DeepFolder> deep;
 #endif
         if (failure == "folder gone") {
             path = inFolder("gone/card");
@@ -1036,6 +1108,14 @@ private slots:
             QVERIFY(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
         } else if (failure == "FIFO named so") {
             QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0666), 0);
+            before << "card";
+        } else if (failure == "folder path over the limit") {
+            deep.emplace(folder_->path(), 4244);
+            QVERIFY(deep->isMade());
+            path = deep->path() + QStringLiteral("/card");
+            before << QString(200, u'd');
+        } else if (failure == "dangling link") {
+            QVERIFY(QFile::link(inFolder("gone/card.png"), path));
             before << "card";
         } else if (failure == "socket named so") {
             socket.emplace(path);
@@ -1090,6 +1170,7 @@ private slots:
         QVERIFY2(report.startsWith(QStringLiteral("IDカードを保存できませんでした。\n")),
                  qPrintable(report));
         QVERIFY2(report.contains(reason), qPrintable(report));
+        QVERIFY2(!report.contains(QStringLiteral("許されていない")), qPrintable(report));
         QCOMPARE(entriesOf(folder), before);
         if (failure == "disk full, old file") {
             QCOMPARE(contentOf(path), OldContent);
