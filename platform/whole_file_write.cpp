@@ -140,10 +140,7 @@ std::optional<WriteFailure> writeWholeFile(const QString& path, const QByteArray
     if (!steps.goOn(WriteStep::Create)) {
         return givenUp;
     }
-    // Unbuffered, a short write shows in what write() returns. Until it has the old file's
-    // permissions, a file that replaces one is the user's alone.
     QFile out;
-    const auto openMode = QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered;
     for (int tries = 0; tries < MaxTemporaryNames && !out.isOpen(); ++tries) {
         const QString temporary = temporaryName(target.absoluteFilePath());
         if (!steps.temporaryNamed(temporary)) {
@@ -151,10 +148,7 @@ std::optional<WriteFailure> writeWholeFile(const QString& path, const QByteArray
         }
         out.setFileName(temporary);
         clearSystemError();
-        const bool opened =
-            replacing ? out.open(openMode, QFileDevice::ReadOwner | QFileDevice::WriteOwner)
-                      : out.open(openMode);
-        if (!opened) {
+        if (!openNewFile(out, replacing)) {
             const WriteFailure failure = failedBySystem(WriteFailure::Kind::NotCreated);
             // Another file of that name: the next try has another.
             if (!QFileInfo::exists(temporary)) {

@@ -54,10 +54,11 @@ public:
     // the write had ended within the limit.
     bool giveUp(std::chrono::milliseconds limit);
 
-    // On the writing thread. Whether the write is to go on to the step; false once it is given
-    // up. The temporary file is named before it is made, so that a give-up can remove it;
-    // false when given up, and then it is not to be made.
+    // On the writing thread. Whether the write is to go on to the step: false once it is
+    // given up.
     bool goOn(WriteStep);
+    // Names the temporary file before it is made, so that a give-up can remove it; false when
+    // given up, and then it is not to be made.
     bool temporaryNamed(const QString& path);
     // The write has ended; what runs inside tell is kept from racing a give-up.
     void end(const std::function<void()>& tell);
@@ -94,6 +95,11 @@ void clearSystemError();
 // Whether the name stands for something other than a file: a device, a FIFO, a socket, or on
 // Windows a name kept for a device in every folder.
 bool namesOtherThanFile(const QFileInfo& file);
+
+// Makes the file of the QFile's name, which must not be there yet, and opens it for writing,
+// unbuffered, so that a short write shows in what write() returns. One that is to replace a
+// file is kept from others until it has that file's permissions, where the system allows.
+bool openNewFile(QFile& file, bool replacing);
 
 // Makes what was written to the open file last through a crash of the system.
 bool syncToDisk(QFile& file);

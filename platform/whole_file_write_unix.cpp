@@ -49,6 +49,12 @@ bool namesOtherThanFile(const QFileInfo& file) {
     return file.exists() && !file.isFile();
 }
 
+bool openNewFile(QFile& file, bool replacing) {
+    const auto mode = QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered;
+    return replacing ? file.open(mode, QFileDevice::ReadOwner | QFileDevice::WriteOwner)
+                     : file.open(mode);
+}
+
 bool syncToDisk(QFile& file) {
     return ::fsync(file.handle()) == 0;
 }

@@ -80,6 +80,12 @@ bool namesOtherThanFile(const QFileInfo& file) {
     return isDeviceName(file.fileName()) || (file.exists() && !file.isFile());
 }
 
+bool openNewFile(QFile& file, bool) {
+    // Permissions given here would become an access list of their own in place of the one the
+    // folder hands down: the new file takes the folder's, as the old one did.
+    return file.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered);
+}
+
 bool syncToDisk(QFile& file) {
     // Qt keeps the handle of a file it opened on Windows to itself: a second handle flushes
     // the same file's data.

@@ -632,15 +632,21 @@ private slots:
     }
 
     // The PNG is the card at 300 dpi: its pixel size and recorded resolution, the black card
-    // with its lines and portrait, no 印刷; it replaces a file of that name.
+    // with its lines and portrait, no 印刷; it replaces a file of that name, whose permissions
+    // it keeps.
     void png() {
         const QString path = inFolder("card.png");
         QFile old(path);
         QVERIFY(old.open(QIODevice::WriteOnly));
         old.write(OldContent);
         old.close();
+        const auto permissions =
+            QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup;
+        QVERIFY(QFile::setPermissions(path, permissions));
+        const auto kept = QFileInfo(path).permissions();
         QCOMPARE(saveAs(CardFileTarget{path, CardFileFormat::Png}), QString());
         QCOMPARE(entriesOf(folder_->path()), QStringList{"card.png"});
+        QCOMPARE(QFileInfo(path).permissions(), kept);
 
         QImageReader reader(path);
         QCOMPARE(reader.format(), QByteArray("png"));
