@@ -141,8 +141,9 @@ std::optional<WriteFailure> writeWholeFile(const QString& path, const QByteArray
         return givenUp;
     }
     QFile out;
+    QString temporary;
     for (int tries = 0; tries < MaxTemporaryNames && !out.isOpen(); ++tries) {
-        const QString temporary = temporaryName(target.absoluteFilePath());
+        temporary = temporaryName(target.absoluteFilePath());
         if (!steps.temporaryNamed(temporary)) {
             return givenUp;
         }
@@ -160,11 +161,11 @@ std::optional<WriteFailure> writeWholeFile(const QString& path, const QByteArray
         return linked(failed(WriteFailure::Kind::NotCreated));
     }
     if (replacing) {
-        out.setPermissions(target.permissions());
+        QFile::setPermissions(temporary, target.permissions());
     }
-    const auto discarded = [&out](std::optional<WriteFailure> failure) {
+    const auto discarded = [&out, &temporary](std::optional<WriteFailure> failure) {
         out.close();
-        out.remove();
+        QFile::remove(temporary);
         return failure;
     };
     if (!steps.goOn(WriteStep::Write)) {
@@ -183,7 +184,7 @@ std::optional<WriteFailure> writeWholeFile(const QString& path, const QByteArray
         return discarded(givenUp);
     }
     clearSystemError();
-    if (!replaceFile(out.fileName(), target.absoluteFilePath())) {
+    if (!replaceFile(temporary, target.absoluteFilePath())) {
         return discarded(linked(failedBySystem(WriteFailure::Kind::NotWritten)));
     }
     return std::nullopt;

@@ -97,8 +97,9 @@ void clearSystemError();
 bool namesOtherThanFile(const QFileInfo& file);
 
 // Makes the file of the QFile's name, which must not be there yet, and opens it for writing,
-// unbuffered, so that a short write shows in what write() returns. One that is to replace a
-// file is kept from others until it has that file's permissions, where the system allows.
+// unbuffered, so that a short write shows in what write() returns; it can be removed while
+// open. One that is to replace a file is kept from others until it has that file's
+// permissions, where the system allows.
 bool openNewFile(QFile& file, bool replacing);
 
 // Makes what was written to the open file last through a crash of the system.

@@ -9,6 +9,9 @@
 
 #include <string>
 
+#include <fcntl.h>
+#include <io.h>
+
 #include <windows.h>
 
 namespace kokoro::platform {
@@ -81,26 +84,36 @@ bool namesOtherThanFile(const QFileInfo& file) {
 }
 
 bool openNewFile(QFile& file, bool) {
-    // Permissions given here would become an access list of their own in place of the one the
-    // folder hands down: the new file takes the folder's, as the old one did.
-    return file.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered);
-}
-
-bool syncToDisk(QFile& file) {
-    // Qt keeps the handle of a file it opened on Windows to itself: a second handle flushes
-    // the same file's data.
+    // Shared for deletion, so that a write given up loses its temporary file while the writing
+    // thread still holds it open. No permissions are given: they would become an access list
+    // of their own in place of the one the folder hands down, which the old file had.
     const std::wstring path = QDir::toNativeSeparators(file.fileName()).toStdWString();
     const HANDLE handle = ::CreateFileW(path.c_str(), GENERIC_WRITE,
                                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                        nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+                                        nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
         return false;
     }
-    const bool flushed = ::FlushFileBuffers(handle) != 0;
-    const DWORD error = ::GetLastError();
-    ::CloseHandle(handle);
-    ::SetLastError(error);
-    return flushed;
+    const int descriptor = ::_open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_BINARY);
+    if (descriptor < 0) {
+        ::CloseHandle(handle);
+        return false;
+    }
+    if (!file.open(descriptor, QIODevice::WriteOnly | QIODevice::Unbuffered,
+                   QFileDevice::AutoCloseHandle)) {
+        ::_close(descriptor);
+        return false;
+    }
+    return true;
+}
+
+bool syncToDisk(QFile& file) {
+    if (file.handle() < 0) {
+        ::SetLastError(ERROR_INVALID_HANDLE);
+        return false;
+    }
+    const intptr_t handle = ::_get_osfhandle(file.handle());
+    return handle != -1 && ::FlushFileBuffers(reinterpret_cast<HANDLE>(handle)) != 0;
 }
 
 bool replaceFile(const QString& from, const QString& to) {

@@ -16,8 +16,8 @@ bash scripts/fuzz.sh
 cmake --preset sanitize
 cmake --build --preset sanitize -j"$(nproc)"
 ctest --preset sanitize -j"$(nproc)"
-# The printing and saving tests again, built with the thread sanitizer: a print follows its job
-# on threads of its own, and a save writes its file on one.
+# The printing tests again, built with the thread sanitizer: a print follows its job on threads
+# of its own.
 cmake --preset tsan
 cmake --build --preset tsan -j"$(nproc)"
 ctest --preset tsan

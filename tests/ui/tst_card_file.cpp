@@ -883,14 +883,20 @@ private slots:
             QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
             environment.insert(QStringLiteral("KOKORO_TEST_END_FOLDER"), folder_->path());
             child.setProcessEnvironment(environment);
-            child.setProcessChannelMode(QProcess::MergedChannels);
             const QString function = QString::fromUtf8(QTest::currentTestFunction());
             const QString tag = QString::fromUtf8(QTest::currentDataTag());
-            child.start(QCoreApplication::applicationFilePath(), {function + u':' + tag});
+            // The case's log goes to a file: Wine hands a child's output to no pipe.
+            QTemporaryDir logFolder;
+            QVERIFY(logFolder.isValid());
+            const QString log = logFolder.filePath(QStringLiteral("log.txt"));
+            child.start(
+                QCoreApplication::applicationFilePath(),
+                {function + u':' + tag, QStringLiteral("-o"), log + QStringLiteral(",txt")});
             QVERIFY2(child.waitForFinished(120000), qPrintable(child.errorString()));
-            const QString output = QString::fromUtf8(child.readAll());
+            const QString output = QString::fromUtf8(contentOf(log));
             QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0 &&
-                         output.contains(QStringLiteral("::%1(%2)\n").arg(function, tag)) &&
+                         output.contains(
+                             QStringLiteral("PASS   : CardFileTest::%1(%2)").arg(function, tag)) &&
                          output.contains(QStringLiteral(" passed, 0 failed, 0 skipped")),
                      qPrintable(output));
             QCOMPARE(entriesOf(folder_->path()), QStringList{"card.png"});
@@ -927,7 +933,11 @@ private slots:
             QTimer::singleShot(0, qApp, &QCoreApplication::quit);
         }
         QCoreApplication::exec();
+#ifndef Q_OS_WIN
+        // Windows keeps the name of a file deleted while open until its last handle closes,
+        // here the writing thread's, which the end of the process closes.
         QCOMPARE(entriesOf(childFolder), QStringList{"card.png"});
+#endif
         QCOMPARE(contentOf(path), OldContent);
         // Let go, the write that was given up replaces nothing.
         gate.release();
