@@ -28,6 +28,13 @@ QString executableFolder();
 // a path through the folder.
 bool fileNameTooLong(const QString& absoluteFolder, const QString& name);
 
+// Whether the system refuses the path for its length: as a whole, or in one of its names.
+bool pathTooLong(const QString& absolutePath);
+
+// The user's home folder. Where HOME is unset or empty, Qt takes the root for it: the home
+// that the system's user database keeps for the user then.
+QString homeFolder();
+
 // Opens a regular file for reading, so that nothing can make the open or the read wait (a
 // FIFO, a device, a name that comes to mean something else meanwhile): its size, or none
 // when it is missing, not a regular file or cannot be opened.

@@ -2,11 +2,15 @@
 #include "file_system.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 
+#include <cerrno>
 #include <climits>
+#include <vector>
 
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -45,6 +49,26 @@ bool fileNameTooLong(const QString& absoluteFolder, const QString& name) {
     const long pathLimit = ::pathconf(folder.constData(), _PC_PATH_MAX);
     return (nameLimit > 0 && bytes.size() > nameLimit) ||
            (pathLimit > 0 && folder.size() + 1 + bytes.size() >= pathLimit);
+}
+
+bool pathTooLong(const QString& absolutePath) {
+    struct stat named {};
+    return ::stat(nativeFileName(absolutePath).constData(), &named) != 0 && errno == ENAMETOOLONG;
+}
+
+QString homeFolder() {
+    if (!qEnvironmentVariableIsEmpty("HOME")) {
+        return QDir::homePath();
+    }
+    long size = ::sysconf(_SC_GETPW_R_SIZE_MAX);
+    std::vector<char> buffer(size > 0 ? static_cast<std::size_t>(size) : 16384);
+    passwd entry{};
+    passwd* found = nullptr;
+    if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found &&
+        found->pw_dir && found->pw_dir[0] != '\0') {
+        return QDir::cleanPath(fileNameFromNative(QByteArray(found->pw_dir)));
+    }
+    return QDir::homePath();
 }
 
 std::optional<qint64> openRegularFile(QFile& file, const QByteArray& nativePath) {

@@ -2,7 +2,9 @@
 #include "file_system.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QStringList>
 
 namespace kokoro::platform {
 
@@ -18,10 +20,29 @@ QByteArray nativeExecutableFolder() {
     return nativeFileName(QCoreApplication::applicationDirPath());
 }
 
+namespace {
+
+// NTFS and FAT take names of 255 UTF-16 units; long paths have no fixed limit.
+constexpr qsizetype NameLimit = 255;
+
+} // namespace
+
 bool fileNameTooLong(const QString&, const QString& name) {
-    // NTFS and FAT take names of 255 UTF-16 units; long paths have no fixed limit.
-    constexpr qsizetype NameLimit = 255;
     return name.size() > NameLimit;
+}
+
+bool pathTooLong(const QString& absolutePath) {
+    const QStringList names = QDir::fromNativeSeparators(absolutePath).split(u'/');
+    for (const QString& name : names) {
+        if (name.size() > NameLimit) {
+            return true;
+        }
+    }
+    return false;
+}
+
+QString homeFolder() {
+    return QDir::homePath();
 }
 
 std::optional<qint64> openRegularFile(QFile& file, const QByteArray& nativePath) {

@@ -2,8 +2,15 @@
 // names stand for devices in every folder.
 #include "whole_file_write.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QStringList>
+
+#include <string>
+
+#include <fcntl.h>
+#include <io.h>
 
 #include <windows.h>
 
@@ -60,6 +67,10 @@ WriteFailure::Cause writeCause(int systemError) {
     }
 }
 
+bool isMissingFolder(int systemError) {
+    return static_cast<DWORD>(systemError) == ERROR_PATH_NOT_FOUND;
+}
+
 int lastSystemError() {
     return static_cast<int>(::GetLastError());
 }
@@ -70,6 +81,46 @@ void clearSystemError() {
 
 bool namesOtherThanFile(const QFileInfo& file) {
     return isDeviceName(file.fileName()) || (file.exists() && !file.isFile());
+}
+
+bool openNewFile(QFile& file, bool) {
+    // Shared for deletion, so that a write given up loses its temporary file while the writing
+    // thread still holds it open. No permissions are given: they would become an access list
+    // of their own in place of the one the folder hands down, which the old file had.
+    const std::wstring path = QDir::toNativeSeparators(file.fileName()).toStdWString();
+    const HANDLE handle = ::CreateFileW(path.c_str(), GENERIC_WRITE,
+                                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                        nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+        return false;
+    }
+    const int descriptor = ::_open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_BINARY);
+    if (descriptor < 0) {
+        ::CloseHandle(handle);
+        return false;
+    }
+    if (!file.open(descriptor, QIODevice::WriteOnly | QIODevice::Unbuffered,
+                   QFileDevice::AutoCloseHandle)) {
+        ::_close(descriptor);
+        return false;
+    }
+    return true;
+}
+
+bool syncToDisk(QFile& file) {
+    if (file.handle() < 0) {
+        ::SetLastError(ERROR_INVALID_HANDLE);
+        return false;
+    }
+    const intptr_t handle = ::_get_osfhandle(file.handle());
+    return handle != -1 && ::FlushFileBuffers(reinterpret_cast<HANDLE>(handle)) != 0;
+}
+
+bool replaceFile(const QString& from, const QString& to) {
+    const std::wstring source = QDir::toNativeSeparators(from).toStdWString();
+    const std::wstring target = QDir::toNativeSeparators(to).toStdWString();
+    return ::MoveFileExW(source.c_str(), target.c_str(),
+                         MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
 }
 
 } // namespace kokoro::platform

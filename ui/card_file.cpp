@@ -1,6 +1,7 @@
 // The ID card as a PNG picture or a one-page PDF, and the names its files are offered under.
 #include "card_file.h"
 
+#include "file_system.h"
 #include "pdf_document.h"
 #include "printing.h"
 #include "twips.h"
@@ -82,9 +83,13 @@ QString safeFileName(const QString& text) {
 }
 
 QString suggestedCardFile(const QString& codeName) {
-    QString folder = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    const QString home = kokoro::platform::homeFolder();
+    // Qt finds the Pictures folder from the home it knows, which is the root without HOME.
+    QString folder = QDir::homePath() == home
+                         ? QStandardPaths::writableLocation(QStandardPaths::PicturesLocation)
+                         : QString();
     if (folder.isEmpty() || !QFileInfo(folder).isDir()) {
-        folder = QDir::homePath();
+        folder = home;
     }
     const QString name = safeFileName(codeName);
     return QDir(folder).filePath(name.isEmpty() ? QStringLiteral("IDカード.png")

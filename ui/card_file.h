@@ -2,10 +2,12 @@
 #pragma once
 
 #include "outcome.h"
+#include "whole_file_write.h"
 
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 class QWidget;
@@ -34,6 +36,14 @@ std::optional<QByteArray> cardFileBytes(QWidget* card, const QWidget* leftOut, C
 // 300 dpi, the PDF on a page of the card's size. An existing file is replaced only by a
 // complete new one; a failed save leaves it, and the folder, as they were.
 Outcome saveCardFile(QWidget* card, const QWidget* leftOut, const CardFileTarget&);
+
+// Writes the bytes of a card's file as the file of that path, on a thread of its own, so that
+// the windows go on answering; done is called on this thread with the outcome, unless the
+// program ends first, which gives the write up and leaves an old file as it was. The writing
+// thread calls beforeStep, if given, before each step of the write.
+void writeCardFile(const QString& path, const QByteArray& bytes,
+                   std::function<void(const Outcome&)> done,
+                   kokoro::platform::WriteWatch::BeforeStep beforeStep = {});
 
 // The file that the save dialog offers first: a name made of the code name, in the user's
 // Pictures folder, or in the home folder when there is none.

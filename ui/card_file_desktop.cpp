@@ -5,6 +5,7 @@
 #include "native_save_dialog.h"
 #include "save_messages.h"
 #include "whole_file_write.h"
+#include "whole_file_writer.h"
 
 #include <QFileInfo>
 
@@ -16,6 +17,18 @@ Outcome saveCardFile(QWidget* card, const QWidget* leftOut, const CardFileTarget
         return {false, QStringLiteral("IDカードの画像を作れませんでした。")};
     }
     return saveOutcome(target.path, kokoro::platform::writeWholeFile(target.path, *bytes));
+}
+
+void writeCardFile(const QString& path, const QByteArray& bytes,
+                   std::function<void(const Outcome&)> done,
+                   kokoro::platform::WriteWatch::BeforeStep beforeStep) {
+    using kokoro::platform::WholeFileWriter;
+    auto* writer = new WholeFileWriter(path, bytes, std::move(beforeStep));
+    QObject::connect(writer, &WholeFileWriter::finished, writer,
+                     [path, done = std::move(done)](
+                         const std::optional<kokoro::platform::WriteFailure>& failure) {
+                         done(saveOutcome(path, failure));
+                     });
 }
 
 std::optional<CardFileTarget> askCardFileTarget(QWidget* parent, const QString& suggestedPath) {

@@ -79,6 +79,8 @@ void warn(QWidget* card, const QString& text) {
     toolkit::showWarning(card, QStringLiteral("IDカード発行"), text);
 }
 
+const QString SaveFailed = QStringLiteral("IDカードを保存できませんでした。\n");
+
 // A print that did not print, or whose end no one saw; the card may have closed meanwhile,
 // and then the box stands alone.
 void reportPrintFailure(QWidget* card, const Outcome& outcome) {
@@ -215,15 +217,48 @@ void IdCardWindow::copyCard() {
     QApplication::clipboard()->setImage(picture());
 }
 
+void IdCardWindow::setSaveStepHook(kokoro::platform::WriteWatch::BeforeStep beforeStep) {
+    beforeSaveStep_ = std::move(beforeStep);
+}
+
 void IdCardWindow::saveCard() {
+    if (saving_) {
+        return;
+    }
     const std::optional<CardFileTarget> target = saveDialog_(this, suggestedCardFile(codeName_));
     if (!target) {
         return;
     }
-    const Outcome outcome = saveCardFile(this, print_, *target);
-    if (!outcome.ok) {
-        warn(this, QStringLiteral("IDカードを保存できませんでした。\n%1").arg(outcome.reason));
+    const std::optional<QByteArray> bytes = cardFileBytes(this, print_, target->format);
+    if (!bytes) {
+        warn(this, SaveFailed + QStringLiteral("IDカードの画像を作れませんでした。"));
+        emit saveEnded(false);
+        return;
     }
+    showSaving(true);
+    // Told through the write, not the card: the user hears of a save that fails after the
+    // card has closed.
+    writeCardFile(
+        target->path, *bytes,
+        [card = QPointer<IdCardWindow>(this)](const Outcome& outcome) {
+            if (card) {
+                card->showSaving(false);
+            }
+            if (!outcome.ok) {
+                warn(card, SaveFailed + outcome.reason);
+            }
+            if (card) {
+                emit card->saveEnded(outcome.ok);
+            }
+        },
+        beforeSaveStep_);
+}
+
+void IdCardWindow::showSaving(bool saving) {
+    saving_ = saving;
+    setWindowTitle(saving
+                       ? QString::fromUtf8(Window.caption) + QStringLiteral("（保存しています…）")
+                       : QString::fromUtf8(Window.caption));
 }
 
 void IdCardWindow::keyPressEvent(QKeyEvent* event) {
@@ -254,6 +289,8 @@ void IdCardWindow::contextMenuEvent(QContextMenuEvent* event) {
     QMenu menu;
     menu.setObjectName(QStringLiteral("カードメニュー"));
     QAction* save = menu.addAction(QStringLiteral("画像として保存…"));
+    // The caption says that the card is being saved; the next save waits for its end.
+    save->setEnabled(!saving_);
     if (event->reason() == QContextMenuEvent::Keyboard) {
         // Opened from the keyboard, the menu starts on its first item, which a screen reader
         // then announces; once it shows, since the item of a hidden menu is not announced.

@@ -44,12 +44,19 @@ public:
     QImage picture();
     // Puts the card's picture on the clipboard.
     void copyCard();
-    // Asks for a file, then saves the card as printed into it; a failure is reported.
+    // Asks for a file, then saves the card as printed into it. The file is written after the
+    // call, while the card's caption says so; a failure is reported then, in a box of its own
+    // if the card has closed meanwhile. One save at a time: none is asked for during another.
     void saveCard();
+    bool isSaving() const { return saving_; }
+    // What the save's writing thread calls before each step of its write; by default nothing.
+    void setSaveStepHook(kokoro::platform::WriteWatch::BeforeStep);
 
 signals:
     // A print that OK started has ended, and its failure, if any, has been reported.
     void printEnded(bool printed);
+    // A save to a file the user chose has ended, and its failure, if any, has been reported.
+    void saveEnded(bool saved);
 
 protected:
     void keyPressEvent(QKeyEvent*) override;
@@ -59,6 +66,7 @@ private:
     // The same file by the bytes the system names it by, whatever bytes the folder's name holds.
     static QByteArray nativePortraitPath(std::optional<kokoro::Gender> gender);
     void showPrintButton();
+    void showSaving(bool saving);
 
     QPushButton* print_;
     QLabel* face_;
@@ -69,6 +77,8 @@ private:
     QString codeName_;
     kokoro::platform::PrintJobMaker makePrintJob_;
     SaveDialog saveDialog_;
+    kokoro::platform::WriteWatch::BeforeStep beforeSaveStep_;
+    bool saving_ = false;
     bool menuOpen_ = false;
 };
 

@@ -12,7 +12,7 @@ using kokoro::platform::WriteFailure;
 
 // Why the system did not write, where it said; the old guess where it said nothing more
 // precise. A file not created was refused by its folder.
-QString causeText(WriteFailure failure) {
+QString causeText(const WriteFailure& failure) {
     switch (failure.cause) {
     case WriteFailure::Cause::DiskFull:
         return QStringLiteral("ディスクがいっぱいです。");
@@ -34,7 +34,7 @@ QString causeText(WriteFailure failure) {
                : QStringLiteral("ディスクがいっぱいか、書き込みが許されていない可能性があります。");
 }
 
-QString failureText(const QFileInfo& file, WriteFailure failure) {
+QString failureTextFor(const QFileInfo& file, const WriteFailure& failure) {
     const QString path = QDir::toNativeSeparators(file.absoluteFilePath());
     switch (failure.kind) {
     case WriteFailure::Kind::IsFolder:
@@ -43,6 +43,10 @@ QString failureText(const QFileInfo& file, WriteFailure failure) {
         return QStringLiteral("「%1」はファイルではありません。").arg(path);
     case WriteFailure::Kind::NoFolder:
         return QStringLiteral("保存先のフォルダ「%1」がありません。")
+            .arg(QDir::toNativeSeparators(file.absolutePath()));
+    case WriteFailure::Kind::FolderTooLong:
+        return QStringLiteral("保存先のフォルダ「%1」のパスが長すぎます。短いパスのフォルダに保存"
+                              "してください。")
             .arg(QDir::toNativeSeparators(file.absolutePath()));
     case WriteFailure::Kind::NameTooLong:
         return QStringLiteral("「%1」を作れませんでした。ファイル名が長すぎます。短い名前で保存"
@@ -58,6 +62,18 @@ QString failureText(const QFileInfo& file, WriteFailure failure) {
         break;
     }
     return QStringLiteral("「%1」に書き込めませんでした。%2").arg(path, causeText(failure));
+}
+
+// A failure beyond a link is about the file at its end, which the user may not know of.
+QString failureText(const QFileInfo& chosen, const WriteFailure& failure) {
+    if (failure.linkTarget.isEmpty()) {
+        return failureTextFor(chosen, failure);
+    }
+    const QFileInfo target(failure.linkTarget);
+    return QStringLiteral("「%1」は「%2」へのリンクです。")
+               .arg(QDir::toNativeSeparators(chosen.absoluteFilePath()),
+                    QDir::toNativeSeparators(target.absoluteFilePath())) +
+           failureTextFor(target, failure);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "card_file.h"
 #include "card_picture_checks.h"
 #include "id_card_window.h"
+#include "program.h"
 #include "save_messages.h"
 #include "whole_file_write.h"
 #include "window_test_support.h"
@@ -21,16 +22,22 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <cerrno>
+#include <chrono>
+#include <condition_variable>
 #include <csignal>
 #include <memory>
+#include <mutex>
 #include <optional>
 #ifdef Q_OS_WIN
 #include <windows.h>
 #else
+#include <fcntl.h>
+#include <pwd.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -43,12 +50,16 @@
 using kokoro::Diagnosis;
 using kokoro::Gender;
 using kokoro::platform::WriteFailure;
+using kokoro::platform::WriteStep;
+using kokoro::platform::WriteWatch;
 using kokoro::ui::CardFileFormat;
 using kokoro::ui::CardFileTarget;
 using kokoro::ui::IdCardWindow;
+using kokoro::ui::Program;
 
 Q_DECLARE_METATYPE(CardFileFormat)
 Q_DECLARE_METATYPE(WriteFailure::Kind)
+Q_DECLARE_METATYPE(WriteStep)
 
 namespace {
 
@@ -56,6 +67,8 @@ const Diagnosis Sample{u"奈々篠 権兵衛", u"デューク奈々篠", u"ガ�
                        u"ダッシュ奈々篠イカール 50", u"奈々篠の上にも三年"};
 constexpr QRgb ManPortrait = qRgb(0, 0, 200);
 const QByteArray OldContent = "the file that was there before";
+// How long a write that nothing holds may take on a loaded machine, at most.
+constexpr int MaxWait = 60000;
 
 // 97.1 by 32.3 mm: the card's 367 by 122 pixels at 96 to the inch.
 constexpr double CardWidthPoints = 97.1 / 25.4 * 72;
@@ -120,6 +133,50 @@ private:
     QTimer poll_;
 };
 
+// Holds a save's write before one of its steps, as a file system that takes long over it
+// would, until released; the write goes on by itself should the test never release it.
+class StepGate {
+public:
+    explicit StepGate(WriteStep step) : state_(std::make_shared<State>()) { state_->step = step; }
+    ~StepGate() { release(); }
+    StepGate(const StepGate&) = delete;
+    StepGate& operator=(const StepGate&) = delete;
+
+    WriteWatch::BeforeStep hook() const {
+        return [state = state_](WriteStep step) {
+            std::unique_lock lock(state->mutex);
+            if (step != state->step || state->held) {
+                return;
+            }
+            state->held = true;
+            state->changed.notify_all();
+            state->changed.wait_for(lock, std::chrono::milliseconds(MaxWait),
+                                    [&] { return state->released; });
+        };
+    }
+    // Whether the write has come to the step; it waits there until released.
+    bool waitUntilHeld() const {
+        std::unique_lock lock(state_->mutex);
+        return state_->changed.wait_for(lock, std::chrono::milliseconds(MaxWait),
+                                        [&] { return state_->held; });
+    }
+    void release() {
+        const std::lock_guard lock(state_->mutex);
+        state_->released = true;
+        state_->changed.notify_all();
+    }
+
+private:
+    struct State {
+        std::mutex mutex;
+        std::condition_variable changed;
+        WriteStep step = WriteStep::Write;
+        bool held = false;
+        bool released = false;
+    };
+    std::shared_ptr<State> state_;
+};
+
 #ifndef Q_OS_WIN
 // Limits the size of any file this process writes, as ulimit -f does; a write past it fails
 // with EFBIG instead of a signal. Undone when it goes out of scope.
@@ -142,6 +199,45 @@ public:
 private:
     rlimit saved_{};
     void (*previousHandler_)(int) = SIG_DFL;
+};
+
+// A chain of folders inside a folder whose path, the folder's own included, is longer than the
+// system takes: each is made from the one before it, by a path that the system does take.
+// Removed when it goes out of scope, by rm, which goes as deep as it needs.
+class DeepFolder {
+public:
+    DeepFolder(const QString& inside, qsizetype bytes) {
+        const QString name(200, u'd');
+        top_ = inside + u'/' + name;
+        path_ = inside;
+        int folder = ::open(QFile::encodeName(inside).constData(), O_DIRECTORY | O_RDONLY);
+        while (folder >= 0 && QFile::encodeName(path_).size() < bytes) {
+            const QByteArray next = QFile::encodeName(name.left(
+                qMin<qsizetype>(name.size(), bytes - QFile::encodeName(path_).size() - 1)));
+            if (::mkdirat(folder, next.constData(), 0700) != 0) {
+                break;
+            }
+            const int inner = ::openat(folder, next.constData(), O_DIRECTORY | O_RDONLY);
+            ::close(folder);
+            folder = inner;
+            path_ += u'/' + QFile::decodeName(next);
+        }
+        made_ = folder >= 0 && QFile::encodeName(path_).size() == bytes;
+        if (folder >= 0) {
+            ::close(folder);
+        }
+    }
+    ~DeepFolder() { QProcess::execute(QStringLiteral("rm"), {"-rf", "--", top_}); }
+    DeepFolder(const DeepFolder&) = delete;
+    DeepFolder& operator=(const DeepFolder&) = delete;
+
+    bool isMade() const { return made_; }
+    QString path() const { return path_; }
+
+private:
+    QString top_;
+    QString path_;
+    bool made_ = false;
 };
 
 // A disk that is full: a tmpfs of 16 KiB mounted on a folder, which fill() fills to the last
@@ -201,11 +297,13 @@ private:
     QString inFolder(const QString& name) const { return folder_->filePath(name); }
 
     // Saves through the card as the user does, answering its dialog with the target (none:
-    // cancelled); returns the text of the box that reports a failure, empty when none opened.
+    // cancelled), and waits for the write; returns the text of the box that reports a failure,
+    // empty when none opened.
     QString saveAs(const std::optional<CardFileTarget>& target) {
         answer_ = target;
         QString report;
         bool reported = false;
+        QSignalSpy ended(card_.get(), &IdCardWindow::saveEnded);
         const QPointer<QTimer> watch = whenModalOpens([&](QWidget* box) {
             reported = true;
             if (auto* message = qobject_cast<QMessageBox*>(box)) {
@@ -217,6 +315,9 @@ private:
             box->close();
         });
         card_->saveCard();
+        if (target && ended.isEmpty() && !ended.wait(MaxWait)) {
+            return QStringLiteral("the save never ended");
+        }
         // A box opened later is not ours: the watch ends, since what it would write is gone.
         if (!reported) {
             QTest::qWait(30);
@@ -265,6 +366,7 @@ private slots:
         QFETCH(QString, way);
         QFETCH(bool, choose);
         answer_ = CardFileTarget{inFolder("card.png"), CardFileFormat::Png};
+        QSignalSpy ended(card_.get(), &IdCardWindow::saveEnded);
         QStringList items;
         whenMenuOpens([&](QMenu* menu) {
             for (QAction* action : menu->actions()) {
@@ -291,6 +393,9 @@ private slots:
             }
         }
         QTRY_VERIFY(!QApplication::activePopupWidget());
+        if (choose) {
+            QTRY_COMPARE_WITH_TIMEOUT(ended.size(), 1, MaxWait);
+        }
         QCOMPARE(items, QStringList{QStringLiteral("画像として保存…")});
         QCOMPARE(offered_.size(), choose ? 1 : 0);
         QCOMPARE(QFile::exists(inFolder("card.png")), choose);
@@ -328,31 +433,52 @@ private slots:
     }
 
     void offeredFolder_data() {
-        QTest::addColumn<bool>("withPictures");
-        QTest::newRow("Pictures folder") << true;
-        QTest::newRow("no Pictures folder: home") << false;
+        QTest::addColumn<QString>("home");
+        QTest::newRow("Pictures folder") << "with Pictures";
+        QTest::newRow("no Pictures folder: home") << "without Pictures";
+        QTest::newRow("HOME unset: the home that the user database keeps") << "unset";
+        QTest::newRow("HOME empty: the home that the user database keeps") << "empty";
     }
-    // The file is offered in the user's Pictures folder, or the home folder without one.
+    // The file is offered in the user's Pictures folder, or the home folder without one, which
+    // the system's user database tells where HOME does not.
     void offeredFolder() {
 #ifdef Q_OS_WIN
         QSKIP("Windows takes the Pictures folder from the shell's known folders, not from HOME");
-#endif
-        QFETCH(bool, withPictures);
-        const QByteArray home = qgetenv("HOME");
+#else
+        QFETCH(QString, home);
+        const QByteArray savedHome = qgetenv("HOME");
+        const bool hadHome = qEnvironmentVariableIsSet("HOME");
         const QByteArray config = qgetenv("XDG_CONFIG_HOME");
         qputenv("HOME", QFile::encodeName(folder_->path()));
         qputenv("XDG_CONFIG_HOME", QFile::encodeName(inFolder(".config")));
         const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
-        if (withPictures) {
+        QString folder = folder_->path();
+        if (home == "with Pictures") {
             QVERIFY(QDir().mkpath(pictures));
+            folder = pictures;
+        } else if (home == "unset" || home == "empty") {
+            // The Pictures folder of the test's home is there, but that home is not the user's.
+            QVERIFY(QDir().mkpath(pictures));
+            const passwd* user = ::getpwuid(::getuid());
+            QVERIFY(user && user->pw_dir);
+            folder = QFile::decodeName(user->pw_dir);
+            if (home == "unset") {
+                qunsetenv("HOME");
+            } else {
+                qputenv("HOME", QByteArray());
+            }
         }
         const QString offered = kokoro::ui::suggestedCardFile(QStringLiteral("コード"));
-        qputenv("HOME", home);
+        if (hadHome) {
+            qputenv("HOME", savedHome);
+        } else {
+            qunsetenv("HOME");
+        }
         qputenv("XDG_CONFIG_HOME", config);
         QCOMPARE(QFileInfo(pictures).absolutePath(), QFileInfo(folder_->path()).absoluteFilePath());
-        QCOMPARE(QFileInfo(offered).absolutePath(),
-                 QFileInfo(withPictures ? pictures : folder_->path()).absoluteFilePath());
+        QCOMPARE(QFileInfo(offered).absolutePath(), QFileInfo(folder).absoluteFilePath());
         QCOMPARE(QFileInfo(offered).fileName(), QStringLiteral("IDカード_コード.png"));
+#endif
     }
 
     void chosenFile_data() {
@@ -506,15 +632,21 @@ private slots:
     }
 
     // The PNG is the card at 300 dpi: its pixel size and recorded resolution, the black card
-    // with its lines and portrait, no 印刷; it replaces a file of that name.
+    // with its lines and portrait, no 印刷; it replaces a file of that name, whose permissions
+    // it keeps.
     void png() {
         const QString path = inFolder("card.png");
         QFile old(path);
         QVERIFY(old.open(QIODevice::WriteOnly));
         old.write(OldContent);
         old.close();
+        const auto permissions =
+            QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup;
+        QVERIFY(QFile::setPermissions(path, permissions));
+        const auto kept = QFileInfo(path).permissions();
         QCOMPARE(saveAs(CardFileTarget{path, CardFileFormat::Png}), QString());
         QCOMPARE(entriesOf(folder_->path()), QStringList{"card.png"});
+        QCOMPARE(QFileInfo(path).permissions(), kept);
 
         QImageReader reader(path);
         QCOMPARE(reader.format(), QByteArray("png"));
@@ -629,6 +761,188 @@ private slots:
         QVERIFY(pixelsNear(page, line, ManPortrait) > line.width() * line.height() / 2);
     }
 
+    // While a slow file system holds the write, the windows go on answering: the card's
+    // caption says that it is saving, its menu opens with the save that would wait greyed,
+    // and 印刷 asks; the old file stays whole until the new one takes its place.
+    void windowsAnswerDuringSlowSave() {
+        const QString path = inFolder("card.png");
+        QFile old(path);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write(OldContent);
+        old.close();
+        StepGate gate(WriteStep::Write);
+        card_->setSaveStepHook(gate.hook());
+        QSignalSpy ended(card_.get(), &IdCardWindow::saveEnded);
+        answer_ = CardFileTarget{path, CardFileFormat::Png};
+        card_->saveCard();
+        QVERIFY(gate.waitUntilHeld());
+        QVERIFY(card_->isSaving());
+        QCOMPARE(card_->windowTitle(), QStringLiteral("IDカード（保存しています…）"));
+
+        bool saveOffered = true;
+        whenMenuOpens([&](QMenu* menu) {
+            saveOffered = menu->actions().value(0)->isEnabled();
+            QTest::keyClick(menu, Qt::Key_Escape);
+        });
+        QTest::keyClick(printButton(), Qt::Key_Menu);
+        QTRY_VERIFY(!QApplication::activePopupWidget());
+        QVERIFY(!saveOffered);
+        {
+            Questions questions(false);
+            QTest::keyClick(printButton(), Qt::Key_Space);
+            QCOMPARE(questions.texts, QStringList{QStringLiteral("ＩＤカードを印刷します。")});
+        }
+        QCOMPARE(contentOf(path), OldContent);
+        QCOMPARE(ended.size(), 0);
+
+        gate.release();
+        QTRY_COMPARE_WITH_TIMEOUT(ended.size(), 1, MaxWait);
+        QCOMPARE(ended[0][0].toBool(), true);
+        QVERIFY(!card_->isSaving());
+        QCOMPARE(card_->windowTitle(), QStringLiteral("IDカード"));
+        QCOMPARE(entriesOf(folder_->path()), QStringList{"card.png"});
+        QCOMPARE(QImageReader(path).format(), QByteArray("png"));
+    }
+
+    void closedCardStillSaves_data() {
+        QTest::addColumn<bool>("folderGone");
+        QTest::newRow("written") << false;
+        QTest::newRow("folder gone meanwhile, told in a box of its own") << true;
+    }
+    // A card closed while its file is written leaves the write to go on: the file is saved,
+    // or the failure is told in a box without the card, by what happened.
+    void closedCardStillSaves() {
+        QFETCH(bool, folderGone);
+        const QString folder = inFolder("sub");
+        QVERIFY(QDir().mkpath(folder));
+        const QString path = folder + QStringLiteral("/card.png");
+        StepGate gate(WriteStep::Create);
+        card_->setSaveStepHook(gate.hook());
+        answer_ = CardFileTarget{path, CardFileFormat::Png};
+        card_->saveCard();
+        QVERIFY(gate.waitUntilHeld());
+        card_.reset();
+        if (folderGone) {
+            QVERIFY(QDir(folder).removeRecursively());
+        }
+        QString report;
+        bool standsAlone = false;
+        const QPointer<QTimer> watch = whenModalOpens([&](QWidget* box) {
+            if (auto* message = qobject_cast<QMessageBox*>(box)) {
+                report = message->text();
+                standsAlone = !message->parentWidget();
+            }
+            box->close();
+        });
+        gate.release();
+        if (folderGone) {
+            QTRY_VERIFY_WITH_TIMEOUT(!report.isEmpty(), MaxWait);
+            QCOMPARE(report,
+                     QStringLiteral("IDカードを保存できませんでした。\n保存先のフォルダ「%1」"
+                                    "がありません。")
+                         .arg(QDir::toNativeSeparators(folder)));
+            QVERIFY(standsAlone);
+            QCOMPARE(entriesOf(folder_->path()), QStringList());
+        } else {
+            QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(path), MaxWait);
+            QCOMPARE(QImageReader(path).format(), QByteArray("png"));
+            QCOMPARE(entriesOf(folder), QStringList{"card.png"});
+            delete watch.data();
+            QCOMPARE(report, QString());
+        }
+    }
+
+    void endDuringSlowSave_data() {
+        QTest::addColumn<QString>("way");
+        QTest::addColumn<WriteStep>("step");
+        const std::pair<WriteStep, const char*> steps[] = {
+            {WriteStep::Create, "before the temporary file is made"},
+            {WriteStep::Write, "with the temporary file empty"},
+            {WriteStep::Replace, "with the temporary file written"}};
+        for (const auto& [step, name] : steps) {
+            QTest::addRow("event loop quit, %s", name) << "quit" << step;
+        }
+        QTest::addRow("input window closed, %s", steps[1].second)
+            << "input window closed" << steps[1].first;
+    }
+    // The program ending from outside while a slow file system holds the save's write gives
+    // the write up: once the event loop has returned, and after the process has ended, the old
+    // file is whole and no temporary file is left. The case runs in a process of its own, the
+    // event loop of which it ends.
+    void endDuringSlowSave() {
+        QFETCH(QString, way);
+        QFETCH(WriteStep, step);
+        const QString childFolder = qEnvironmentVariable("KOKORO_TEST_END_FOLDER");
+        if (childFolder.isEmpty()) {
+            const QString path = inFolder("card.png");
+            QFile old(path);
+            QVERIFY(old.open(QIODevice::WriteOnly));
+            old.write(OldContent);
+            old.close();
+            QProcess child;
+            QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+            environment.insert(QStringLiteral("KOKORO_TEST_END_FOLDER"), folder_->path());
+            child.setProcessEnvironment(environment);
+            const QString function = QString::fromUtf8(QTest::currentTestFunction());
+            const QString tag = QString::fromUtf8(QTest::currentDataTag());
+            // The case's log goes to a file: Wine hands a child's output to no pipe.
+            QTemporaryDir logFolder;
+            QVERIFY(logFolder.isValid());
+            const QString log = logFolder.filePath(QStringLiteral("log.txt"));
+            child.start(
+                QCoreApplication::applicationFilePath(),
+                {function + u':' + tag, QStringLiteral("-o"), log + QStringLiteral(",txt")});
+            QVERIFY2(child.waitForFinished(120000), qPrintable(child.errorString()));
+            const QString output = QString::fromUtf8(contentOf(log));
+            QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0 &&
+                         output.contains(
+                             QStringLiteral("PASS   : CardFileTest::%1(%2)").arg(function, tag)) &&
+                         output.contains(QStringLiteral(" passed, 0 failed, 0 skipped")),
+                     qPrintable(output));
+            QCOMPARE(entriesOf(folder_->path()), QStringList{"card.png"});
+            QCOMPARE(contentOf(path), OldContent);
+            return;
+        }
+        const QString path = childFolder + QStringLiteral("/card.png");
+        StepGate gate(step);
+        kokoro::RandomSource source;
+        std::unique_ptr<Program> program;
+        IdCardWindow* card = card_.get();
+        if (way == "input window closed") {
+            card_.reset();
+            program = std::make_unique<Program>(source);
+            program->start();
+            program->presentDiagnosis(Sample);
+            program->issueCard();
+            card = program->cardWindow();
+            QVERIFY(card);
+            card->setSaveDialog([path](QWidget*, const QString&) {
+                return std::optional(CardFileTarget{path, CardFileFormat::Png});
+            });
+            QObject::connect(program.get(), &Program::ended, qApp,
+                             [] { QCoreApplication::exit(0); });
+        }
+        answer_ = CardFileTarget{path, CardFileFormat::Png};
+        card->setSaveStepHook(gate.hook());
+        card->saveCard();
+        QVERIFY(gate.waitUntilHeld());
+        QCOMPARE(entriesOf(childFolder).size(), step == WriteStep::Create ? 1 : 2);
+        if (program) {
+            QTimer::singleShot(0, program->inputWindow(), [&] { program->inputWindow()->close(); });
+        } else {
+            QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+        }
+        QCoreApplication::exec();
+#ifndef Q_OS_WIN
+        // Windows keeps the name of a file deleted while open until its last handle closes,
+        // here the writing thread's, which the end of the process closes.
+        QCOMPARE(entriesOf(childFolder), QStringList{"card.png"});
+#endif
+        QCOMPARE(contentOf(path), OldContent);
+        // Let go, the write that was given up replaces nothing.
+        gate.release();
+    }
+
     void failureWords_data() {
         QTest::addColumn<int>("systemError");
         QTest::addColumn<WriteFailure::Kind>("kind");
@@ -691,7 +1005,7 @@ private slots:
         QFETCH(WriteFailure::Kind, kind);
         QFETCH(QString, words);
         const QString path = inFolder(QStringLiteral("card.png"));
-        const WriteFailure failure{kind, kokoro::platform::writeCause(systemError)};
+        const WriteFailure failure{kind, kokoro::platform::writeCause(systemError), {}};
         const kokoro::ui::Outcome outcome = kokoro::ui::saveOutcome(path, failure);
         QVERIFY(!outcome.ok);
         QCOMPARE(outcome.reason, u'「' + QDir::toNativeSeparators(path) + u'」' + words);
@@ -741,6 +1055,15 @@ private slots:
             // Windows refuses the folders that would make such a path before a save is tried.
             QTest::addRow("path over the system's limit, %s", name)
                 << "path over the limit" << format << "を作れませんでした。ファイル名が長すぎます";
+            // The folder is there, but no path the system takes leads to it.
+            QTest::addRow("folder path over the system's limit, %s", name)
+                << "folder path over the limit" << format
+                << "」のパスが長すぎます。短いパスのフォルダに保存してください。";
+            // The link is followed, as to a file it names; a folder that is not there is told
+            // as what it is, beyond the link.
+            QTest::addRow("a link into a missing folder, %s", name)
+                << "dangling link" << format
+                << "/gone/card.png」へのリンクです。保存先のフォルダ「";
 #endif
         }
     }
@@ -778,6 +1101,7 @@ private slots:
         QStringList before;
 #ifndef Q_OS_WIN
         std::optional<SilentServer> socket;
+        std::optional<DeepFolder> deep;
 #endif
         if (failure == "folder gone") {
             path = inFolder("gone/card");
@@ -800,6 +1124,14 @@ private slots:
             QVERIFY(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
         } else if (failure == "FIFO named so") {
             QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0666), 0);
+            before << "card";
+        } else if (failure == "folder path over the limit") {
+            deep.emplace(folder_->path(), 4244);
+            QVERIFY(deep->isMade());
+            path = deep->path() + QStringLiteral("/card");
+            before << QString(200, u'd');
+        } else if (failure == "dangling link") {
+            QVERIFY(QFile::link(inFolder("gone/card.png"), path));
             before << "card";
         } else if (failure == "socket named so") {
             socket.emplace(path);
@@ -854,6 +1186,7 @@ private slots:
         QVERIFY2(report.startsWith(QStringLiteral("IDカードを保存できませんでした。\n")),
                  qPrintable(report));
         QVERIFY2(report.contains(reason), qPrintable(report));
+        QVERIFY2(!report.contains(QStringLiteral("許されていない")), qPrintable(report));
         QCOMPARE(entriesOf(folder), before);
         if (failure == "disk full, old file") {
             QCOMPARE(contentOf(path), OldContent);
