@@ -27,6 +27,9 @@ enum class PrintFailure {
     PrinterStopped,
     CannotStart,
     NotSent,
+    // The server did not confirm in time that it had the whole document, and the job was
+    // cancelled, as it may have lacked part of it.
+    SendUnconfirmed,
     JobStateUnknown,
     // The server forgot the job before it was seen to end (it keeps no history): it may or
     // may not have printed.
@@ -55,6 +58,9 @@ struct PrintOutcome {
     // The job of a print that did not print was left on the server, not cancelled or not
     // confirmed so: it may still print later.
     bool mayStillPrint = false;
+    // The job waited on the server, held or on a stopped printer, and was cancelled there, as
+    // the server confirmed: it never prints.
+    bool waitingJobCancelled = false;
 
     bool printed() const { return failure == PrintFailure::None; }
     // The document may have printed: no one can tell.
