@@ -18,15 +18,16 @@ constexpr int SendDocument = 0x0006;
 constexpr int CancelJob = 0x0008;
 constexpr int GetJobAttributes = 0x0009;
 constexpr int GetPrinterAttributes = 0x000B;
+constexpr int CancelSubscription = 0x001B;
 } // namespace IppOperation
 
 // Passes every connection on to the scheduler's socket, byte for byte, but for one answer: that
 // to the first request of the held operation that follows a request of the operation after
-// (0: any request before it, or none), held back for a while, a byte a second, so that no
-// single wait of the client's is long, then sent on whole. An interim "100 Continue" still
-// goes through at once, so that the client sends its whole request. It notes whether the client
-// sent another request on that connection, or closed it, before the answer came: a second user
-// of a connection that is still in the middle of a request.
+// (0: any request before it, or none; a held operation 0 holds nothing), held back for a while, a
+// byte a second, so that no single wait of the client's is long, then sent on whole. An interim
+// "100 Continue" still goes through at once, so that the client sends its whole request. It notes
+// whether the client sent another request on that connection, or closed it, before the answer came:
+// a second user of a connection that is still in the middle of a request.
 class HoldingRelay : public QObject {
 public:
     HoldingRelay(const QString& path, QString scheduler, int held, int after, int holdMilliseconds)
@@ -99,7 +100,8 @@ private:
                 if (operation == delayed_ && !ready_()) {
                     delay->start(100);
                 }
-                if (operation == heldOperation_ && (after_ == 0 || afterSeen_) && !held_) {
+                if (operation == heldOperation_ && heldOperation_ != 0 &&
+                    (after_ == 0 || afterSeen_) && !held_) {
                     held_ = true;
                     hold(client, upstream, line);
                 }

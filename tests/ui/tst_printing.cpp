@@ -13,6 +13,7 @@
 #include "window_test_support.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QProcess>
@@ -1037,7 +1038,7 @@ private slots:
 
     // Ended by SIGTERM, SIGHUP or SIGINT while a print is followed, the program closes down in
     // order, with the status a shell gives the signal, and the print's subscription has ended
-    // on the server by the time it has gone.
+    // on the server by the time it has gone, though the server takes a second to end it.
     void endedBySignalWhileFollowed_data() {
         QTest::addColumn<int>("number");
         QTest::addColumn<int>("status");
@@ -1050,6 +1051,13 @@ private slots:
         QFETCH(int, status);
         QVERIFY(startCups());
         QVERIFY(addQueue("kokoro-wait:/60"));
+        QElapsedTimer signalled;
+        HoldingRelay relay(path("relay.sock"), cups_->socket(), 0, 0, 0);
+        QVERIFY(relay.isListening());
+        relay.delayUntil(IppOperation::CancelSubscription, [&signalled] {
+            return signalled.isValid() && signalled.elapsed() > 1000;
+        });
+        qputenv("CUPS_SERVER", path("relay.sock").toLocal8Bit());
         QProcess program;
         program.start(QStringLiteral(KOKORO_PRINT_UNTIL_ENDED), {});
         QVERIFY(program.waitForStarted());
@@ -1057,8 +1065,11 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT((said += program.readAllStandardOutput()).contains("handed over"),
                                  30000);
         QCOMPARE(subscriptionCount(), 1);
+        signalled.start();
         QCOMPARE(::kill(static_cast<pid_t>(program.processId()), number), 0);
-        QVERIFY(program.waitForFinished((kokoro::platform::CupsJob::EndWaitSeconds + 5) * 1000));
+        // The relay passes the program's requests on meanwhile.
+        QTRY_COMPARE_WITH_TIMEOUT(program.state(), QProcess::NotRunning,
+                                  (kokoro::platform::CupsJob::EndWaitSeconds + 5) * 1000);
         said += program.readAllStandardOutput();
         QCOMPARE(program.exitStatus(), QProcess::NormalExit);
         QCOMPARE(program.exitCode(), status);
