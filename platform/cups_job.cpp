@@ -256,7 +256,7 @@ void findDefaultPrinter(const Session& session) {
     const auto found =
         connection.call([cups](http_t* http) { return defaultDestination(*cups, http); });
     if (timedOut(found)) {
-        tellEnded(session, outcomeOf(PrintFailure::ServerSilent));
+        tellEnded(session, outcomeOf(PrintFailure::ServerTimedOut));
         return;
     }
     if (!found->result) {
@@ -267,7 +267,7 @@ void findDefaultPrinter(const Session& session) {
     const QString name = destination.lpName();
     const Asked asked = askPrinterState(connection, destination.queue);
     if (timedOut(asked)) {
-        tellEnded(session, outcomeOf(PrintFailure::ServerSilent));
+        tellEnded(session, outcomeOf(PrintFailure::ServerTimedOut));
         return;
     }
     if (!asked->result) {

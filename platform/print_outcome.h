@@ -15,7 +15,7 @@ enum class PrintFailure {
     NoPrintSystem,
     NoDefaultPrinter,
     // The print server did not answer within PrintJob::TimeoutSeconds.
-    ServerSilent,
+    ServerTimedOut,
     // The print server could not be reached within PrintJob::TimeoutSeconds (its name, say,
     // could not be looked up in that time).
     ServerUnreachable,
@@ -40,19 +40,19 @@ enum class PrintFailure {
 };
 
 // How a print ended: the printer, where one was found, and the print system's own reason, as
-// it gave it. Where the server stopped answering, serverSilent says so in place of a reason.
+// it gave it. Where the server stopped answering, serverTimedOut says so in place of a reason.
 // Where the paper is too small, paper is its size in millimetres; where the server cannot be
 // reached, server names it.
 struct PrintOutcome {
     PrintOutcome() = default;
-    PrintOutcome(PrintFailure failure, QString printer, QString reason, bool serverSilent = false)
+    PrintOutcome(PrintFailure failure, QString printer, QString reason, bool serverTimedOut = false)
         : failure(failure), printer(std::move(printer)), reason(std::move(reason)),
-          serverSilent(serverSilent) {}
+          serverTimedOut(serverTimedOut) {}
 
     PrintFailure failure = PrintFailure::None;
     QString printer;
     QString reason;
-    bool serverSilent = false;
+    bool serverTimedOut = false;
     QSizeF paper;
     QString server;
     // The job of a print that did not print was left on the server, not cancelled or not

@@ -25,7 +25,7 @@ QString failureText(PrintFailure failure, const QString& printer) {
                               "できません。");
     case PrintFailure::NoDefaultPrinter:
         return QStringLiteral("既定のプリンタが設定されていません。");
-    case PrintFailure::ServerSilent:
+    case PrintFailure::ServerTimedOut:
         return notAnswering();
     case PrintFailure::ServerUnreachable:
         return {};
@@ -105,7 +105,7 @@ Outcome printOutcome(const kokoro::platform::PrintOutcome& outcome) {
         return {true, QString()};
     }
     const QString told =
-        withReason(failureText(outcome), outcome.serverSilent ? notAnswering() : outcome.reason);
+        withReason(failureText(outcome), outcome.serverTimedOut ? notAnswering() : outcome.reason);
     return {false,
             outcome.mayStillPrint
                 ? withReason(told, QStringLiteral("印刷ジョブを取り消せたかどうか確かめられず、"
