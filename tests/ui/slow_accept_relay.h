@@ -16,6 +16,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <memory>
 #include <utility>
 
@@ -67,7 +68,11 @@ public:
         if (filler_ < 0) {
             return false;
         }
-        ::connect(filler_, reinterpret_cast<const sockaddr*>(&address_), sizeof address_);
+        if (::connect(filler_, reinterpret_cast<const sockaddr*>(&address_), sizeof address_) !=
+                0 &&
+            errno != EINPROGRESS) {
+            return false;
+        }
         pollfd queued{fd_, POLLIN, 0};
         if (::poll(&queued, 1, 1000) != 1) {
             return false;

@@ -24,9 +24,9 @@
 #include <QTemporaryDir>
 
 #include <fcntl.h>
-#include <signal.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <memory>
 #include <thread>
