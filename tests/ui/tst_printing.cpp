@@ -1077,6 +1077,32 @@ private slots:
         QCOMPARE(subscriptionCount(), 0);
     }
 
+    // A CUPS job is submitted once only, once its printer is known: another submit would
+    // share the job's worker with the calls of the first print, and ends as CannotStart at
+    // once, without a word to the server, while the first print goes on.
+    void jobSubmittedOnceOnly() {
+        using kokoro::platform::CupsJob;
+        using kokoro::platform::PrintFailure;
+        using kokoro::platform::PrintOutcome;
+        QVERIFY(startCups());
+        QVERIFY(addSavingQueue());
+        CupsJob job;
+        QSignalSpy ready(&job, &CupsJob::printerReady);
+        QSignalSpy ended(&job, &CupsJob::ended);
+        const QByteArray pdf("%PDF-1.4\n%%EOF\n");
+        job.submit(pdf, QStringLiteral("before its printer is known"));
+        QTRY_COMPARE(ended.count(), 1);
+        job.checkDefaultPrinter();
+        QTRY_COMPARE_WITH_TIMEOUT(ready.count(), 1, 30000);
+        job.submit(pdf, QStringLiteral("first"));
+        job.submit(pdf, QStringLiteral("second"));
+        QTRY_COMPARE_WITH_TIMEOUT(ended.count(), 3, 30000);
+        QCOMPARE(ended.at(0).first().value<PrintOutcome>().failure, PrintFailure::CannotStart);
+        QCOMPARE(ended.at(1).first().value<PrintOutcome>().failure, PrintFailure::CannotStart);
+        QCOMPARE(ended.at(2).first().value<PrintOutcome>().failure, PrintFailure::None);
+        QCOMPARE(printedFiles(), QStringList{"job-1"});
+    }
+
     // The system's libcups, as the prints open it, has every call that printing makes.
     void systemCupsHasEveryCall() {
         QString error;
