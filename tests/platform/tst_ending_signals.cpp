@@ -30,18 +30,22 @@ struct CloseDown {
 };
 
 // The program that the test ends with a signal, once it has said that its event loop runs.
-// Its close-down hangs where its argument says so.
+// Its close-down hangs, or its event loop is stuck, where its argument says so.
 int endedProgram(int argc, char** argv) {
     QCoreApplication application(argc, argv);
     kokoro::platform::endOnSignals(std::chrono::seconds(1));
-    const CloseDown closeDown{argc > 2 && std::strcmp(argv[2], "hangs") == 0};
+    const QByteArray how = argc > 2 ? QByteArray(argv[2]) : QByteArray();
+    const CloseDown closeDown{how == "hangs"};
     QObject::connect(&application, &QCoreApplication::aboutToQuit, [] {
         std::puts("about to quit");
         std::fflush(stdout);
     });
-    QTimer::singleShot(0, [] {
+    QTimer::singleShot(0, [how] {
         std::puts("running");
         std::fflush(stdout);
+        while (how == "stuck") {
+            std::this_thread::sleep_for(std::chrono::seconds(1));
+        }
     });
     return QCoreApplication::exec();
 }
@@ -52,36 +56,41 @@ class EndingSignalsTest : public QObject {
     Q_OBJECT
 
 private slots:
-    // Each row: the signal, whether the close-down hangs, and the status.
+    // Each row: the signal, how the program fails to end (nothing, its close-down hangs, its
+    // event loop is stuck), its status and what it said on its way out.
     void endedInOrder_data() {
         QTest::addColumn<int>("number");
-        QTest::addColumn<bool>("hangs");
+        QTest::addColumn<QString>("how");
         QTest::addColumn<int>("status");
-        QTest::newRow("SIGTERM") << int(SIGTERM) << false << 143;
-        QTest::newRow("SIGHUP") << int(SIGHUP) << false << 129;
-        QTest::newRow("SIGINT") << int(SIGINT) << false << 130;
-        QTest::newRow("SIGTERM, close-down hangs") << int(SIGTERM) << true << 143;
+        QTest::addColumn<QByteArray>("said");
+        const QByteArray inOrder("about to quit\ndestroyed\n");
+        QTest::newRow("SIGTERM") << int(SIGTERM) << QString() << 143 << inOrder;
+        QTest::newRow("SIGHUP") << int(SIGHUP) << QString() << 129 << inOrder;
+        QTest::newRow("SIGINT") << int(SIGINT) << QString() << 130 << inOrder;
+        QTest::newRow("SIGTERM, close-down hangs") << int(SIGTERM) << "hangs" << 143 << inOrder;
+        QTest::newRow("SIGTERM, event loop stuck")
+            << int(SIGTERM) << "stuck" << 143 << QByteArray();
     }
     void endedInOrder() {
         QFETCH(int, number);
-        QFETCH(bool, hangs);
+        QFETCH(QString, how);
         QFETCH(int, status);
+        QFETCH(QByteArray, said);
         QProcess program;
-        program.start(QCoreApplication::applicationFilePath(),
-                      {EndedProgram, hangs ? QStringLiteral("hangs") : QString()});
+        program.start(QCoreApplication::applicationFilePath(), {EndedProgram, how});
         QVERIFY(program.waitForStarted());
-        QByteArray said;
-        QTRY_VERIFY2_WITH_TIMEOUT((said += program.readAllStandardOutput()).contains("running\n"),
-                                  qPrintable(said + program.readAllStandardError()), 20000);
-        said.clear();
+        QByteArray output;
+        QTRY_VERIFY2_WITH_TIMEOUT((output += program.readAllStandardOutput()).contains("running\n"),
+                                  qPrintable(output + program.readAllStandardError()), 20000);
+        output.clear();
         QElapsedTimer ended;
         ended.start();
         QCOMPARE(::kill(static_cast<pid_t>(program.processId()), number), 0);
         QVERIFY(program.waitForFinished(10000));
         QCOMPARE(program.exitStatus(), QProcess::NormalExit);
         QCOMPARE(program.exitCode(), status);
-        said += program.readAllStandardOutput();
-        QCOMPARE(said, QByteArray("about to quit\ndestroyed\n"));
+        output += program.readAllStandardOutput();
+        QCOMPARE(output, said);
         // The bound of one second, and not much more.
         QVERIFY2(ended.elapsed() < 5000, qPrintable(QString::number(ended.elapsed())));
     }
