@@ -27,16 +27,16 @@ template <typename Result> struct Called {
     CallEnd end;
 };
 
-// Whether the server let the time pass: the whole call, or one wait within it.
-template <typename Result> bool silent(const std::optional<Called<Result>>& called) {
+// Whether the call timed out: the whole call, or one wait for the server within it.
+template <typename Result> bool timedOut(const std::optional<Called<Result>>& called) {
     return !called || called->end.timedOut;
 }
 
 // A connection to the CUPS server named by the environment and client.conf, on which every wait
-// for the server ends after the time limit. Its calls run on the bounded call's worker. After a
-// call that let the time pass, the connection is unusable for good: the call may still be in it,
-// or an answer may still be on its way to it. The connection is closed once the last call that
-// holds it has ended.
+// for the server ends after the time limit. Its calls run on the bounded call's worker. A call
+// that times out abandons the connection: it is unusable for good, since the call may still be
+// in it, or an answer may still be on its way to it. The connection is closed once the last
+// call that holds it has ended.
 class CupsConnection {
 public:
     enum class Opened { Yes, Refused, TimedOut };
@@ -46,6 +46,8 @@ public:
     // Connects within the time limit, name lookup included: Refused where no server answers.
     Opened open();
     bool usable() const { return handle_ && usable_; }
+    const CupsLibrary& cups() const { return cups_; }
+    BoundedCall& calls() const { return calls_; }
 
     // Runs call(http) within the time limit: what it returned and how it ended; none when it
     // did not end in time, or the connection is not usable.
@@ -61,7 +63,7 @@ public:
                 Result result = call(handle->http);
                 return Called<Result>{std::move(result), endCall(*cups)};
             });
-        if (silent(called)) {
+        if (timedOut(called)) {
             usable_ = false;
         }
         return called;

@@ -15,8 +15,8 @@ constexpr int LeaseSeconds = 3600;
 
 } // namespace
 
-int subscribeToJobs(const CupsLibrary& cups, CupsConnection& connection,
-                    const QByteArray& printer) {
+int subscribeToJobs(CupsConnection& connection, const QByteArray& printer) {
+    const CupsLibrary& cups = connection.cups();
     static const char* const events[] = {"job-completed", "job-state-changed"};
     ipp_t* request = printerRequest(cups, IPP_OP_CREATE_PRINTER_SUBSCRIPTIONS, printer);
     cups.addString(request, IPP_TAG_SUBSCRIPTION, IPP_TAG_KEYWORD, "notify-pull-method", nullptr,
@@ -25,21 +25,22 @@ int subscribeToJobs(const CupsLibrary& cups, CupsConnection& connection,
                     std::size(events), nullptr, events);
     cups.addInteger(request, IPP_TAG_SUBSCRIPTION, IPP_TAG_INTEGER, "notify-lease-duration",
                     LeaseSeconds);
-    const auto asked = ask(cups, connection, request);
-    if (silent(asked) || !asked->result) {
+    const auto asked = ask(connection, request);
+    if (timedOut(asked) || !asked->result) {
         return 0;
     }
     return asked->result->integer("notify-subscription-id", 0);
 }
 
-std::optional<JobEvent> finalJobEvent(const CupsLibrary& cups, CupsConnection& connection,
-                                      const QByteArray& printer, int subscription, int job) {
+std::optional<JobEvent> finalJobEvent(CupsConnection& connection, const QByteArray& printer,
+                                      int subscription, int job) {
+    const CupsLibrary& cups = connection.cups();
     ipp_t* request = printerRequest(cups, IPP_OP_GET_NOTIFICATIONS, printer);
     cups.addInteger(request, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "notify-subscription-ids",
                     subscription);
     cups.addInteger(request, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "notify-sequence-numbers", 1);
-    const auto asked = ask(cups, connection, request);
-    if (silent(asked) || !asked->result) {
+    const auto asked = ask(connection, request);
+    if (timedOut(asked) || !asked->result) {
         return std::nullopt;
     }
     // Each event is a group of its own that starts with its subscription's id.
@@ -76,12 +77,12 @@ std::optional<JobEvent> finalJobEvent(const CupsLibrary& cups, CupsConnection& c
     return found;
 }
 
-void unsubscribe(const CupsLibrary& cups, CupsConnection& connection, const QByteArray& printer,
-                 int subscription) {
+bool unsubscribe(CupsConnection& connection, const QByteArray& printer, int subscription) {
+    const CupsLibrary& cups = connection.cups();
     ipp_t* request = printerRequest(cups, IPP_OP_CANCEL_SUBSCRIPTION, printer);
     cups.addInteger(request, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "notify-subscription-id",
                     subscription);
-    ask(cups, connection, request);
+    return !timedOut(ask(connection, request));
 }
 
 } // namespace kokoro::platform

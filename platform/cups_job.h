@@ -12,23 +12,29 @@
 
 namespace kokoro::platform {
 
-struct CupsJobMailbox;
+struct CupsJobSession;
 
 // Talks to the CUPS server on a thread of its own, its calls made on one worker thread and
 // each bounded as a whole by the time limit, and tells its answers on the thread that made it.
-// Once it is deleted nothing more is told and its thread stops following the job. libcups is
-// loaded by the first job's thread.
+// Once it is deleted nothing more is told and its thread stops following the job; deleted as
+// the application closes down, it waits, for EndWaitSeconds at most, until its thread has
+// ended the print's subscriptions on the server. libcups is loaded by the first job's thread.
 class CupsJob : public QObject {
     Q_OBJECT
 public:
+    // How long the program's end waits for a followed print to leave the server as it found it.
+    static constexpr int EndWaitSeconds = 10;
+
     explicit CupsJob(QObject* parent = nullptr);
     ~CupsJob() override;
 
     // Finds the user's default printer, an instance of lpoptions included, and asks whether
-    // it takes jobs now: printerReady, or ended.
+    // it takes jobs now: printerReady, or ended. Once only.
     void checkDefaultPrinter();
     // Sends a PDF document to the printer found, with the options saved for it, and follows
-    // the job: accepted, then ended; or ended alone when the printer did not take it.
+    // the job: accepted, then ended; or ended alone when the printer did not take it. Once
+    // only, after printerReady: the check's calls are over by then, and the job's worker is
+    // never used by two threads at once. Any other call ends the print as CannotStart.
     void submit(const QByteArray& pdf, const QString& title);
 
 signals:
@@ -41,7 +47,10 @@ signals:
     void ended(const kokoro::platform::PrintOutcome& outcome);
 
 private:
-    std::shared_ptr<CupsJobMailbox> mailbox_;
+    enum class Step { New, Checking, Ready, Submitted };
+
+    std::shared_ptr<CupsJobSession> session_;
+    Step step_ = Step::New;
 };
 
 } // namespace kokoro::platform

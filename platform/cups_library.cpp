@@ -3,6 +3,8 @@
 
 #include <QLibrary>
 
+#include <memory>
+
 namespace kokoro::platform {
 
 namespace {
@@ -18,8 +20,8 @@ bool find(QLibrary& library, const char* name, Function& function, QString& miss
     return function != nullptr;
 }
 
-} // namespace
-
+// Loads the library of that name and finds every call in it; none when it cannot be loaded
+// or lacks a call, error then saying why in the loader's words.
 std::unique_ptr<CupsLibrary> loadCupsLibrary(const QString& name, QString& error) {
     // Never unloaded: a job's threads may still be in it when the program ends.
     QLibrary library(name);
@@ -72,6 +74,8 @@ std::unique_ptr<CupsLibrary> loadCupsLibrary(const QString& name, QString& error
     return cups;
 }
 
+} // namespace
+
 const CupsLibrary* cupsLibrary(QString& error) {
     // Tried once: a library that is not there now will not be there on the next print either.
     // Never freed: a call that a server keeps waiting may still use it as the program ends.
@@ -80,6 +84,12 @@ const CupsLibrary* cupsLibrary(QString& error) {
         loadCupsLibrary(QString::fromLatin1(CupsLibraryName), *loadError).release();
     error = *loadError;
     return cups;
+}
+
+QString cupsLibraryError(const QString& name) {
+    QString error;
+    loadCupsLibrary(name, error);
+    return error;
 }
 
 } // namespace kokoro::platform

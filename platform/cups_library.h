@@ -5,8 +5,6 @@
 
 #include <QString>
 
-#include <memory>
-
 namespace kokoro::platform {
 
 // The calls of libcups that printing makes, found in the library once it is loaded.
@@ -51,13 +49,13 @@ struct CupsLibrary {
 // The library by the name the system's loader knows it by.
 inline constexpr const char* CupsLibraryName = "libcups.so.2";
 
-// Loads the library of that name and finds every call in it; none when it cannot be loaded
-// or lacks a call, error then saying why in the loader's words.
-std::unique_ptr<CupsLibrary> loadCupsLibrary(const QString& name, QString& error);
-
 // The system's libcups, loaded by the first caller, from any thread, and kept to the program's
 // very end, for the calls still waiting on a server then; null when it cannot be, error then
 // saying why.
 const CupsLibrary* cupsLibrary(QString& error);
+
+// Why a library of that name would not serve as libcups, in the loader's words: empty where it
+// would. The library is left loaded, never handed out.
+QString cupsLibraryError(const QString& name);
 
 } // namespace kokoro::platform

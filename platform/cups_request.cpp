@@ -24,6 +24,10 @@ bool Response::flag(const char* name, bool absent) const {
     return attribute ? cups_.getBoolean(attribute, 0) != 0 : absent;
 }
 
+QStringList Response::texts(const char* name) const {
+    return kokoro::platform::texts(cups_, cups_.findAttribute(response_, name, IPP_TAG_ZERO));
+}
+
 QStringList texts(const CupsLibrary& cups, ipp_attribute_t* attribute) {
     QStringList values;
     for (int i = 0; attribute && i < cups.getCount(attribute); ++i) {
@@ -32,20 +36,46 @@ QStringList texts(const CupsLibrary& cups, ipp_attribute_t* attribute) {
     return values;
 }
 
-std::optional<Called<std::shared_ptr<Response>>> ask(const CupsLibrary& cups,
-                                                     CupsConnection& connection, ipp_t* request) {
+Asked ask(CupsConnection& connection, ipp_t* request) {
     if (!connection.usable()) {
-        cups.deleteMessage(request);
+        connection.cups().deleteMessage(request);
         return std::nullopt;
     }
-    return connection.call([library = &cups, request](http_t* http) -> std::shared_ptr<Response> {
-        auto response =
-            std::make_shared<Response>(*library, library->doRequest(http, request, "/"));
-        if (library->lastError() > IPP_STATUS_OK_CONFLICTING) {
-            return nullptr;
-        }
-        return response;
-    });
+    return connection.call(
+        [library = &connection.cups(), request](http_t* http) -> std::shared_ptr<Response> {
+            auto response =
+                std::make_shared<Response>(*library, library->doRequest(http, request, "/"));
+            if (library->lastError() > IPP_STATUS_OK_CONFLICTING) {
+                return nullptr;
+            }
+            return response;
+        });
+}
+
+namespace {
+
+void addWanted(const CupsLibrary& cups, ipp_t* request, std::initializer_list<const char*> wanted) {
+    cups.addStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes",
+                    static_cast<int>(wanted.size()), nullptr, std::data(wanted));
+}
+
+} // namespace
+
+Asked askPrinter(CupsConnection& connection, const QByteArray& printer,
+                 std::initializer_list<const char*> wanted) {
+    const CupsLibrary& cups = connection.cups();
+    ipp_t* request = printerRequest(cups, IPP_OP_GET_PRINTER_ATTRIBUTES, printer);
+    addWanted(cups, request, wanted);
+    return ask(connection, request);
+}
+
+Asked askJob(CupsConnection& connection, const QByteArray& printer, int id,
+             std::initializer_list<const char*> wanted) {
+    const CupsLibrary& cups = connection.cups();
+    ipp_t* request = printerRequest(cups, IPP_OP_GET_JOB_ATTRIBUTES, printer);
+    cups.addInteger(request, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "job-id", id);
+    addWanted(cups, request, wanted);
+    return ask(connection, request);
 }
 
 QByteArray printerUri(const CupsLibrary& cups, const QByteArray& printer) {

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <initializer_list>
 #include <memory>
 #include <optional>
 
@@ -25,6 +26,8 @@ public:
     QString text(const char* name) const;
     int integer(const char* name, int absent) const;
     bool flag(const char* name, bool absent) const;
+    // Every value of an attribute, as text.
+    QStringList texts(const char* name) const;
 
     ipp_t* message() const { return response_; }
 
@@ -38,8 +41,16 @@ QStringList texts(const CupsLibrary& cups, ipp_attribute_t* attribute);
 
 // The server's answer to a request (which it takes), within the time limit: none as the
 // result when the server refused the request or did not answer, or the connection is unusable.
-std::optional<Called<std::shared_ptr<Response>>> ask(const CupsLibrary& cups,
-                                                     CupsConnection& connection, ipp_t* request);
+using Asked = std::optional<Called<std::shared_ptr<Response>>>;
+Asked ask(CupsConnection& connection, ipp_t* request);
+
+// The wanted attributes of a queue (Get-Printer-Attributes).
+Asked askPrinter(CupsConnection& connection, const QByteArray& printer,
+                 std::initializer_list<const char*> wanted);
+
+// The wanted attributes of the job of that id on a queue (Get-Job-Attributes).
+Asked askJob(CupsConnection& connection, const QByteArray& printer, int id,
+             std::initializer_list<const char*> wanted);
 
 // The URI of a queue on the server that the connection goes to.
 QByteArray printerUri(const CupsLibrary& cups, const QByteArray& printer);

@@ -15,7 +15,7 @@ enum class PrintFailure {
     NoPrintSystem,
     NoDefaultPrinter,
     // The print server did not answer within PrintJob::TimeoutSeconds.
-    ServerSilent,
+    ServerTimedOut,
     // The print server could not be reached within PrintJob::TimeoutSeconds (its name, say,
     // could not be looked up in that time).
     ServerUnreachable,
@@ -27,6 +27,9 @@ enum class PrintFailure {
     PrinterStopped,
     CannotStart,
     NotSent,
+    // The server did not confirm in time that it had the whole document, and the job was
+    // cancelled, as it may have lacked part of it.
+    SendUnconfirmed,
     JobStateUnknown,
     // The server forgot the job before it was seen to end (it keeps no history): it may or
     // may not have printed.
@@ -37,24 +40,27 @@ enum class PrintFailure {
 };
 
 // How a print ended: the printer, where one was found, and the print system's own reason, as
-// it gave it. Where the server stopped answering, serverSilent says so in place of a reason.
+// it gave it. Where the server stopped answering, serverTimedOut says so in place of a reason.
 // Where the paper is too small, paper is its size in millimetres; where the server cannot be
 // reached, server names it.
 struct PrintOutcome {
     PrintOutcome() = default;
-    PrintOutcome(PrintFailure failure, QString printer, QString reason, bool serverSilent = false)
+    PrintOutcome(PrintFailure failure, QString printer, QString reason, bool serverTimedOut = false)
         : failure(failure), printer(std::move(printer)), reason(std::move(reason)),
-          serverSilent(serverSilent) {}
+          serverTimedOut(serverTimedOut) {}
 
     PrintFailure failure = PrintFailure::None;
     QString printer;
     QString reason;
-    bool serverSilent = false;
+    bool serverTimedOut = false;
     QSizeF paper;
     QString server;
     // The job of a print that did not print was left on the server, not cancelled or not
     // confirmed so: it may still print later.
     bool mayStillPrint = false;
+    // The job waited on the server, held or on a stopped printer, and was cancelled there, as
+    // the server confirmed: it never prints.
+    bool waitingJobCancelled = false;
 
     bool printed() const { return failure == PrintFailure::None; }
     // The document may have printed: no one can tell.

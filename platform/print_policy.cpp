@@ -45,6 +45,9 @@ std::optional<PrintFailure> jobOutcome(int jobState, const QStringList& reasons,
     case IPP_JSTATE_STOPPED:
         return PrintFailure::PrinterStopped;
     case IPP_JSTATE_HELD:
+        if (reasons.contains(QLatin1String("cups-held-for-authentication"))) {
+            return PrintFailure::NeedsSignIn;
+        }
         return PrintFailure::Held;
     case IPP_JSTATE_PENDING:
     case IPP_JSTATE_PROCESSING:
@@ -58,8 +61,9 @@ std::optional<PrintFailure> jobOutcome(int jobState, const QStringList& reasons,
     }
 }
 
-bool jobWaitsAfter(PrintFailure failure) {
-    return failure == PrintFailure::PrinterStopped || failure == PrintFailure::Held;
+bool failedJobStaysQueued(PrintFailure failure) {
+    return failure == PrintFailure::PrinterStopped || failure == PrintFailure::Held ||
+           failure == PrintFailure::NeedsSignIn;
 }
 
 bool jobStateIsFinal(int jobState) {

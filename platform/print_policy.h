@@ -27,13 +27,14 @@ std::optional<QPageLayout::Orientation> orientationOnPaper(const QSizeF& paper,
 
 // How a job stands by its IPP job-state and job-state-reasons, and the printer's
 // printer-state where it is known: None once printed, the failure once it has failed, none
-// while it is still on its way.
+// while it is still on its way. A job held for a sign-in (its backend asked for one) is
+// NeedsSignIn.
 std::optional<PrintFailure> jobOutcome(int jobState, const QStringList& reasons,
                                        std::optional<int> printerState);
 
-// Whether a job whose print failed so still waits on the server, and would print once its
-// printer goes on or it is released: a stopped printer, a held job.
-bool jobWaitsAfter(PrintFailure failure);
+// Whether a job whose print failed so stays queued on the server, and would print once its
+// printer goes on or it is released: a stopped printer, a held job, one held for a sign-in.
+bool failedJobStaysQueued(PrintFailure failure);
 
 // Whether a job in that job-state has ended, printed or not: it changes no more.
 bool jobStateIsFinal(int jobState);

@@ -4,6 +4,7 @@
 #include "accessible_factory.h"
 #include "bundled_fonts.h"
 #include "design_fonts.h"
+#include "ending_signals.h"
 #include "fonts.h"
 #include "group_box_style.h"
 #include "guarded.h"
@@ -17,9 +18,18 @@
 #include <QSettings>
 #include <QTranslator>
 
+#include <chrono>
 #include <stdexcept>
 
 namespace kokoro::ui {
+
+namespace {
+
+// How long the program may take to close down after SIGTERM, SIGHUP or SIGINT before it is
+// ended all the same: beyond the wait of a followed print and of an unfinished save.
+constexpr int SignalEndSeconds = 30;
+
+} // namespace
 
 Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
     setApplicationName(QStringLiteral("kokoromitoosu"));
@@ -29,6 +39,9 @@ Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
     setWindowIcon(programIcon());
     toolkit::preparePlatform();
     setUpApplication();
+    // Ended by a signal, the program closes down as when the user ends it: a followed print
+    // ends its subscriptions on the server, an unfinished save removes what it wrote.
+    platform::endOnSignals(std::chrono::seconds(SignalEndSeconds));
 }
 
 // The last resort: an error that escaped an event's handler (a failed allocation while

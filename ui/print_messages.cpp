@@ -25,7 +25,7 @@ QString failureText(PrintFailure failure, const QString& printer) {
                               "できません。");
     case PrintFailure::NoDefaultPrinter:
         return QStringLiteral("既定のプリンタが設定されていません。");
-    case PrintFailure::ServerSilent:
+    case PrintFailure::ServerTimedOut:
         return notAnswering();
     case PrintFailure::ServerUnreachable:
         return {};
@@ -43,6 +43,10 @@ QString failureText(PrintFailure failure, const QString& printer) {
         return QStringLiteral("プリンタへの出力を始められませんでした。");
     case PrintFailure::NotSent:
         return QStringLiteral("印刷ジョブをプリンタに送れませんでした。");
+    case PrintFailure::SendUnconfirmed:
+        return QStringLiteral("プリンタ「%1」が印刷ジョブを受け取り終えたか確かめられなかったため、"
+                              "印刷ジョブを取り消しました。")
+            .arg(printer);
     case PrintFailure::JobStateUnknown:
         return QStringLiteral("プリンタ「%1」の印刷ジョブがどうなったか確かめられませんでした。")
             .arg(printer);
@@ -65,6 +69,19 @@ QString failureText(PrintFailure failure, const QString& printer) {
 // The failures whose text tells more than the printer's name.
 QString failureText(const kokoro::platform::PrintOutcome& outcome) {
     switch (outcome.failure) {
+    case PrintFailure::Held:
+        if (outcome.waitingJobCancelled) {
+            return QStringLiteral("プリンタ「%1」で印刷できず、保留された印刷ジョブを取り消しまし"
+                                  "た。")
+                .arg(outcome.printer);
+        }
+        break;
+    case PrintFailure::NeedsSignIn:
+        if (outcome.waitingJobCancelled) {
+            return failureText(outcome.failure, outcome.printer) + QLatin1Char('\n') +
+                   QStringLiteral("サインインを待って保留された印刷ジョブは取り消しました。");
+        }
+        break;
     case PrintFailure::ServerUnreachable:
         return QStringLiteral("プリンタのサーバ（CUPS）「%1」に%2秒待ってもつながりませんでした。")
             .arg(outcome.server)
@@ -76,8 +93,9 @@ QString failureText(const kokoro::platform::PrintOutcome& outcome) {
             .arg(outcome.paper.width(), 0, 'f', 0)
             .arg(outcome.paper.height(), 0, 'f', 0);
     default:
-        return failureText(outcome.failure, outcome.printer);
+        break;
     }
+    return failureText(outcome.failure, outcome.printer);
 }
 
 } // namespace
@@ -87,7 +105,7 @@ Outcome printOutcome(const kokoro::platform::PrintOutcome& outcome) {
         return {true, QString()};
     }
     const QString told =
-        withReason(failureText(outcome), outcome.serverSilent ? notAnswering() : outcome.reason);
+        withReason(failureText(outcome), outcome.serverTimedOut ? notAnswering() : outcome.reason);
     return {false,
             outcome.mayStillPrint
                 ? withReason(told, QStringLiteral("印刷ジョブを取り消せたかどうか確かめられず、"

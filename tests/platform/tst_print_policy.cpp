@@ -112,6 +112,9 @@ private slots:
                                      << std::optional(PrintFailure::PrinterStopped) << false;
         QTest::newRow("held") << int(Held) << QStringList{"job-hold-until-specified"} << unknown
                               << std::optional(PrintFailure::Held) << false;
+        QTest::newRow("held for a sign-in")
+            << int(Held) << QStringList{"cups-held-for-authentication"} << unknown
+            << std::optional(PrintFailure::NeedsSignIn) << false;
         QTest::newRow("pending on an idle printer")
             << int(Pending) << QStringList{"none"} << std::optional(int(Idle)) << going << false;
         QTest::newRow("printing") << int(Processing) << QStringList{"job-printing"}

@@ -1,4 +1,5 @@
 // Printing the card on a CUPS scheduler of the test's own: what the user learns in each case.
+#include "cups_job.h"
 #include "cups_library.h"
 #include "holding_relay.h"
 #include "id_card_window.h"
@@ -7,10 +8,12 @@
 #include "private_cups.h"
 #include "silent_name_server.h"
 #include "silent_server.h"
+#include "slow_accept_relay.h"
 #include "trickle_server.h"
 #include "window_test_support.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QProcess>
@@ -23,6 +26,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <memory>
 #include <thread>
@@ -30,6 +34,10 @@
 namespace {
 
 const QString Queue = QStringLiteral("KokoroCard");
+// The printer of a class queue: a device named "class:DEVICE" makes Queue a class whose only
+// member this is, on DEVICE.
+const QString Member = QStringLiteral("KokoroMember");
+const QString ClassDevice = QStringLiteral("class:");
 
 // The page's size that pdfinfo gives.
 QSizeF pdfPage(const QString& info) {
@@ -109,6 +117,10 @@ const QString NoPrinter = QStringLiteral("既定のプリンタが設定され�
 const QString NotAnswering =
     QStringLiteral("プリンタのサーバ（CUPS）が3秒待っても応答しませんでした。");
 const QString BackendError = QStringLiteral("the test printer is out of order");
+const QString MayStillPrint =
+    QStringLiteral("印刷ジョブを取り消せたかどうか確かめられず、あとで印刷されることがあります。");
+const QString JobStateUnknown =
+    QStringLiteral("プリンタ「KokoroCard」の印刷ジョブがどうなったか確かめられませんでした。\n");
 
 // What the user saw of one print from the card: the box, if one opened, and whether the card
 // said that it printed.
@@ -123,7 +135,9 @@ enum class Server {
     StalledNameLookup,
     TrickleServer,
     FreezesWhilePrinting,
-    SignInAsked
+    SignInAsked,
+    LateDocumentAnswer,
+    LateDocumentAnswerWhilePrinting
 };
 
 // The A4 page, in points, as the PDF gives it.
@@ -142,6 +156,7 @@ private:
     std::unique_ptr<SilentServer> silent_;
     std::unique_ptr<SilentNameServer> nameServer_;
     std::unique_ptr<TrickleServer> trickle_;
+    std::unique_ptr<HoldingRelay> relay_;
     QStringList mounts_;
 
     QString path(const QString& name) const { return folder_->filePath(name); }
@@ -184,34 +199,54 @@ private:
         return true;
     }
 
+    // The queue on the device, with its lpadmin options; a class of one member where the device
+    // says so, the options then the member's.
     bool addQueue(const QString& device, const QStringList& options = {}) {
+        const bool asClass = device.startsWith(ClassDevice);
+        const QString printer = asClass ? Member : Queue;
+        const QString printerDevice = asClass ? device.mid(ClassDevice.size()) : device;
         if (!cups_->command("lpadmin",
-                            QStringList{"-p", Queue, "-E", "-v", device, "-m", "raw"} + options)) {
+                            QStringList{"-p", printer, "-E", "-v", printerDevice, "-m", "raw"} +
+                                options) ||
+            (asClass &&
+             (!cups_->command("lpadmin", {"-p", Member, "-c", Queue}) ||
+              !cups_->command("cupsenable", {Queue}) || !cups_->command("cupsaccept", {Queue})))) {
             qWarning("%s", qPrintable(cups_->error()));
             return false;
         }
         return true;
     }
 
+    // The printer that prints the queue's jobs: the member of a class, else the queue.
+    static QString printingQueue(const QString& device) {
+        return device.startsWith(ClassDevice) ? Member : Queue;
+    }
+
     bool addSavingQueue() { return addQueue("kokoro-save:" + printedFolder()); }
 
-    // How many subscriptions to the queue's events the scheduler holds; -1 where it does not
-    // say. Asked on a thread of its own, since libcups keeps the server it goes to for each
-    // thread.
+    // How many subscriptions to events the scheduler holds, on every queue; -1 where it does
+    // not say. Asked on a thread of its own, since libcups keeps its last error for each
+    // thread, and on the scheduler's own socket, past any relay of this thread's.
     int subscriptionCount() const {
         int count = -1;
-        std::thread([&count] {
+        std::thread([&count, socket = cups_->socket().toLocal8Bit()] {
             QString error;
             const kokoro::platform::CupsLibrary* cups = kokoro::platform::cupsLibrary(error);
             if (!cups) {
                 return;
             }
+            http_t* http = cups->connect2(socket.constData(), 0, nullptr, AF_UNSPEC,
+                                          HTTP_ENCRYPTION_IF_REQUESTED, 1, 30000, nullptr);
+            if (!http) {
+                return;
+            }
+            const auto closeAtEnd = qScopeGuard([cups, http] { cups->close(http); });
             ipp_t* request = cups->newRequest(IPP_OP_GET_SUBSCRIPTIONS);
             cups->addString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr,
-                            "ipp://localhost/printers/KokoroCard");
+                            "ipp://localhost/");
             cups->addString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name",
                             nullptr, cups->user());
-            ipp_t* response = cups->doRequest(CUPS_HTTP_DEFAULT, request, "/");
+            ipp_t* response = cups->doRequest(http, request, "/");
             if (!response) {
                 return;
             }
@@ -346,6 +381,7 @@ private slots:
         silent_.reset();
         nameServer_.reset();
         trickle_.reset();
+        relay_.reset();
         for (const QString& mount : std::as_const(mounts_)) {
             succeeds(QStringLiteral("umount"), {mount});
         }
@@ -364,8 +400,8 @@ private slots:
 
     // Where libcups cannot be loaded, the user is told so, with the loader's reason.
     void missingCupsIsTold() {
-        QString error;
-        QVERIFY(!kokoro::platform::loadCupsLibrary(QStringLiteral("libkokoro-absent.so.2"), error));
+        const QString error =
+            kokoro::platform::cupsLibraryError(QStringLiteral("libkokoro-absent.so.2"));
         QVERIFY(error.contains(QStringLiteral("libkokoro-absent.so.2")));
         const kokoro::ui::Outcome told =
             kokoro::ui::printOutcome({kokoro::platform::PrintFailure::NoPrintSystem, {}, error});
@@ -416,6 +452,11 @@ private slots:
             << QStringLiteral(
                    "プリンタ「KokoroCard」の用紙（110 × 60 mm）が小さすぎて、実寸では印刷"
                    "できません。");
+        // CUPS reports a class idle whatever its members do.
+        QTest::newRow("default is a class whose only member is stopped")
+            << true << ClassDevice + saving << none
+            << QStringList{"cupsdisable", "-r", "紙づまり", Member} << Queue << false
+            << Stopped + "紙づまり";
         QTest::newRow("CUPS ended before OK")
             << true << saving << none << none << Queue << true << NoPrinter;
     }
@@ -468,8 +509,15 @@ private slots:
         const QString failing = QStringLiteral("kokoro-exit:/1");
         QTest::newRow("backend fails, job retried later")
             << failing << "retry-job" << QStringList()
-            << QStringLiteral(
-                   "プリンタ「KokoroCard」で印刷できず、印刷ジョブは保留されました。\n") +
+            << QStringLiteral("プリンタ「KokoroCard」で印刷できず、保留された印刷ジョブを取り消し"
+                              "ました。\n") +
+                   BackendError;
+        // A backend's status 2 asks for a sign-in, and CUPS holds the job until one is given.
+        QTest::newRow("backend asks for a sign-in")
+            << QStringLiteral("kokoro-exit:/2") << "abort-job" << QStringList()
+            << QStringLiteral("プリンタ「KokoroCard」はサインイン（ユーザ名とパスワード）を求めてい"
+                              "ますが、このプログラムからはサインインできません。\n"
+                              "サインインを待って保留された印刷ジョブは取り消しました。\n") +
                    BackendError;
         QTest::newRow("backend fails, queue stops")
             << failing << "stop-printer" << QStringList() << Stopped + BackendError;
@@ -485,6 +533,11 @@ private slots:
         QTest::newRow("queue stopped while it prints")
             << QStringLiteral("kokoro-wait:/6") << "stop-printer"
             << QStringList{"cupsdisable", "-r", "紙づまり", Queue} << Stopped.chopped(1);
+        // CUPS reports the class idle, and keeps the job waiting for its member.
+        QTest::newRow("class's only member stopped while it prints")
+            << ClassDevice + "kokoro-wait:/6"
+            << "stop-printer" << QStringList{"cupsdisable", "-r", "紙づまり", Member}
+            << Stopped.chopped(1);
     }
     void jobFails() {
         QFETCH(QString, device);
@@ -505,8 +558,9 @@ private slots:
         if (QTest::currentTestFailed()) {
             return;
         }
-        QVERIFY(cups_->command("lpadmin", {"-p", Queue, "-v", "kokoro-save:" + printedFolder()}));
-        QVERIFY(cups_->command("cupsenable", {Queue}));
+        const QString printer = printingQueue(device);
+        QVERIFY(cups_->command("lpadmin", {"-p", printer, "-v", "kokoro-save:" + printedFolder()}));
+        QVERIFY(cups_->command("cupsenable", {printer}));
         QFile next(path("next"));
         QVERIFY(next.open(QIODevice::WriteOnly) && next.write("next\n") == 5);
         next.close();
@@ -561,6 +615,9 @@ private slots:
         const QString saving = QStringLiteral("kokoro-save:@printed");
         const QStringList aborting{"-o", "printer-error-policy=abort-job"};
         QTest::newRow("printed") << saving << QStringList() << QString() << false << QString();
+        // A class's jobs raise their events on the member that prints them.
+        QTest::newRow("default is a class")
+            << ClassDevice + saving << QStringList() << QString() << false << QString();
         QTest::newRow("job aborted")
             << "kokoro-exit:/1" << aborting << QString() << false
             << NotPrinted + QStringLiteral("プリンタ「KokoroCard」が印刷を中止しました。\n") +
@@ -627,6 +684,16 @@ private slots:
                    QStringLiteral("プリンタ「KokoroCard」の印刷ジョブがどうなったか確かめられませ"
                                   "んでした。\n") +
                    NotAnswering;
+        // The scheduler has the whole document, and prints it, but its answer comes late; the
+        // program's cancel then comes too late too.
+        QTest::newRow("document's answer late, card printed")
+            << Server::LateDocumentAnswer << QString();
+        QTest::newRow("document's answer late, job cancelled")
+            << Server::LateDocumentAnswerWhilePrinting
+            << NotPrinted +
+                   QStringLiteral("プリンタ「KokoroCard」が印刷ジョブを受け取り終えたか確かめられな"
+                                  "かったため、印刷ジョブを取り消しました。\n") +
+                   NotAnswering;
         QTest::newRow("printer asks for a password")
             << Server::SignInAsked
             << NotPrinted +
@@ -689,6 +756,24 @@ private slots:
             qputenv("CUPS_STATEDIR", path("client").toLocal8Bit());
             break;
         }
+        case Server::LateDocumentAnswer:
+        case Server::LateDocumentAnswerWhilePrinting: {
+            QVERIFY(startCups());
+            const bool prints = server == Server::LateDocumentAnswer;
+            QVERIFY(addQueue(prints ? "kokoro-save:" + printedFolder()
+                                    : QStringLiteral("kokoro-wait:/60")));
+            relay_ = std::make_unique<HoldingRelay>(path("relay.sock"), cups_->socket(),
+                                                    IppOperation::SendDocument, 0, 6000);
+            QVERIFY(relay_->isListening());
+            if (prints) {
+                // However slow the machine, the cancel reaches the scheduler once it has printed.
+                relay_->delayUntil(IppOperation::CancelJob, [this] {
+                    return QFile::exists(QDir(printedFolder()).filePath("job-1"));
+                });
+            }
+            qputenv("CUPS_SERVER", path("relay.sock").toLocal8Bit());
+            break;
+        }
         }
         // A terminal of the program's own, as when it is started from one: libcups must not ask
         // for a password on it.
@@ -709,9 +794,60 @@ private slots:
             const ssize_t read = ::read(terminal, said, sizeof said);
             QVERIFY2(read <= 0, QByteArray(said, static_cast<int>(qMax<ssize_t>(read, 0))));
         }
+        if (relay_) {
+            QVERIFY(relay_->held());
+        }
+        if (message.isEmpty()) {
+            expectPrintedPage(told, A4Points);
+        } else if (server == Server::LateDocumentAnswerWhilePrinting) {
+            expectNotPrinted(told, message);
+        } else {
+            QCOMPARE(told.report, message);
+            QVERIFY(!told.printed);
+            QVERIFY(printedFiles().isEmpty());
+        }
+    }
+
+    // A call that the server answers only long after the time limit abandons its connection:
+    // the print's subscriptions still end with the print, on a connection that can be used.
+    // Each row: the queue's device and error policy, the operation whose answer is held, and
+    // the box.
+    void subscriptionsEndAfterUnansweredCall_data() {
+        QTest::addColumn<QString>("device");
+        QTest::addColumn<QString>("errorPolicy");
+        QTest::addColumn<int>("held");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("cancel of a held job unanswered")
+            << "kokoro-exit:/1"
+            << "retry-job" << IppOperation::CancelJob
+            << NotPrinted +
+                   QStringLiteral(
+                       "プリンタ「KokoroCard」で印刷できず、印刷ジョブは保留されました。\n") +
+                   BackendError + "\n" + MayStillPrint;
+        QTest::newRow("job query unanswered") << "kokoro-wait:/8"
+                                              << "stop-printer" << IppOperation::GetJobAttributes
+                                              << Unconfirmed + JobStateUnknown + NotAnswering;
+    }
+    void subscriptionsEndAfterUnansweredCall() {
+        QFETCH(QString, device);
+        QFETCH(QString, errorPolicy);
+        QFETCH(int, held);
+        QFETCH(QString, message);
+        QVERIFY(startCups());
+        QVERIFY(addQueue(device, {"-o", "printer-error-policy=" + errorPolicy}));
+        relay_ =
+            std::make_unique<HoldingRelay>(path("relay.sock"), cups_->socket(), held, 0, 30000);
+        QVERIFY(relay_->isListening());
+        qputenv("CUPS_SERVER", path("relay.sock").toLocal8Bit());
+        Told told;
+        printFromCard(told);
+        if (QTest::currentTestFailed()) {
+            return;
+        }
         QCOMPARE(told.report, message);
         QVERIFY(!told.printed);
-        QVERIFY(printedFiles().isEmpty());
+        QVERIFY(relay_->held());
+        QTRY_COMPARE_WITH_TIMEOUT(subscriptionCount(), 0, 10000);
     }
 
     // A full disk where the document goes, or where the program would make a temporary file:
@@ -867,7 +1003,8 @@ private slots:
     void lateAnswerLeavesItsConnection() {
         QVERIFY(startCups());
         QVERIFY(addQueue("kokoro-wait:/8"));
-        HoldingRelay relay(path("relay.sock"), cups_->socket(), 30000);
+        HoldingRelay relay(path("relay.sock"), cups_->socket(), IppOperation::GetPrinterAttributes,
+                           IppOperation::GetJobAttributes, 30000);
         QVERIFY(relay.isListening());
         qputenv("CUPS_SERVER", path("relay.sock").toLocal8Bit());
         QWidget window;
@@ -880,6 +1017,90 @@ private slots:
         QVERIFY(!relay.usedWhileHeld());
         const auto outcome = finished.first().first().value<kokoro::ui::Outcome>();
         QVERIFY2(outcome.ok, qPrintable(outcome.reason));
+    }
+
+    // A server slow to accept, its queue of connections full, so that the connection takes
+    // about a second, as one across a network may: the card prints.
+    void slowToAccept() {
+        QVERIFY(startCups());
+        QVERIFY(addSavingQueue());
+        SlowAcceptRelay relay(cups_->socket());
+        QVERIFY(relay.port() > 0);
+        qputenv("CUPS_SERVER", QByteArray("127.0.0.1:") + QByteArray::number(relay.port()));
+        Told told;
+        printFromCard(told, [&] { QVERIFY(relay.fillQueue()); });
+        if (QTest::currentTestFailed()) {
+            return;
+        }
+        QVERIFY(relay.keptWaiting());
+        expectPrintedPage(told, A4Points);
+    }
+
+    // Ended by SIGTERM, SIGHUP or SIGINT while a print is followed, the program closes down in
+    // order, with the status a shell gives the signal, and the print's subscription has ended
+    // on the server by the time it has gone, though the server takes a second to end it.
+    void endedBySignalWhileFollowed_data() {
+        QTest::addColumn<int>("number");
+        QTest::addColumn<int>("status");
+        QTest::newRow("SIGTERM") << int(SIGTERM) << 143;
+        QTest::newRow("SIGHUP") << int(SIGHUP) << 129;
+        QTest::newRow("SIGINT") << int(SIGINT) << 130;
+    }
+    void endedBySignalWhileFollowed() {
+        QFETCH(int, number);
+        QFETCH(int, status);
+        QVERIFY(startCups());
+        QVERIFY(addQueue("kokoro-wait:/60"));
+        QElapsedTimer signalled;
+        HoldingRelay relay(path("relay.sock"), cups_->socket(), 0, 0, 0);
+        QVERIFY(relay.isListening());
+        relay.delayUntil(IppOperation::CancelSubscription, [&signalled] {
+            return signalled.isValid() && signalled.elapsed() > 1000;
+        });
+        qputenv("CUPS_SERVER", path("relay.sock").toLocal8Bit());
+        QProcess program;
+        program.start(QStringLiteral(KOKORO_PRINT_UNTIL_ENDED), {});
+        QVERIFY(program.waitForStarted());
+        QByteArray said;
+        QTRY_VERIFY_WITH_TIMEOUT((said += program.readAllStandardOutput()).contains("handed over"),
+                                 30000);
+        QCOMPARE(subscriptionCount(), 1);
+        signalled.start();
+        QCOMPARE(::kill(static_cast<pid_t>(program.processId()), number), 0);
+        // The relay passes the program's requests on meanwhile.
+        QTRY_COMPARE_WITH_TIMEOUT(program.state(), QProcess::NotRunning,
+                                  (kokoro::platform::CupsJob::EndWaitSeconds + 5) * 1000);
+        said += program.readAllStandardOutput();
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program.exitCode(), status);
+        QCOMPARE(said, QByteArray("handed over\nabout to quit\n"));
+        QCOMPARE(subscriptionCount(), 0);
+    }
+
+    // A CUPS job is submitted once only, once its printer is known: another submit would
+    // share the job's worker with the calls of the first print, and ends as CannotStart at
+    // once, without a word to the server, while the first print goes on.
+    void jobSubmittedOnceOnly() {
+        using kokoro::platform::CupsJob;
+        using kokoro::platform::PrintFailure;
+        using kokoro::platform::PrintOutcome;
+        QVERIFY(startCups());
+        QVERIFY(addSavingQueue());
+        CupsJob job;
+        QSignalSpy ready(&job, &CupsJob::printerReady);
+        QSignalSpy ended(&job, &CupsJob::ended);
+        const QByteArray pdf("%PDF-1.4\n%%EOF\n");
+        job.submit(pdf, QStringLiteral("before its printer is known"));
+        QTRY_COMPARE(ended.count(), 1);
+        job.checkDefaultPrinter();
+        QTRY_COMPARE_WITH_TIMEOUT(ready.count(), 1, 30000);
+        job.submit(pdf, QStringLiteral("first"));
+        job.submit(pdf, QStringLiteral("second"));
+        QTRY_COMPARE_WITH_TIMEOUT(ended.count(), 3, 30000);
+        QCOMPARE(ended.at(0).first().value<PrintOutcome>().failure, PrintFailure::CannotStart);
+        QCOMPARE(ended.at(1).first().value<PrintOutcome>().failure, PrintFailure::CannotStart);
+        QCOMPARE(ended.at(2).first().value<PrintOutcome>().failure, PrintFailure::None);
+        QCOMPARE(printedFiles(), QStringList{"job-1"});
     }
 
     // The system's libcups, as the prints open it, has every call that printing makes.
