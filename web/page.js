@@ -101,7 +101,7 @@ function presentDiagnosis(texts) {
         result.title = texts[at];
     });
     say(`診断結果。${resultsText().replace(/\n/g, '。')}`);
-    bringForward(panel.section, panel.controls.get('End'));
+    bringForward(ResultName, panel.controls.get('End'));
 }
 
 // The result labels with their captions, in the order of the diagnosis's texts.
@@ -165,7 +165,7 @@ async function issueCard() {
     if (isNew) {
         show(CardName, panel);
     }
-    bringForward(panel.section, panel.controls.get('印刷'));
+    bringForward(CardName, panel.controls.get('印刷'));
 }
 
 const cardClient = () => windows.get(CardName).client;

@@ -344,54 +344,91 @@ const viewports = [
     { width: 320, height: 568, deviceScaleFactor: 2, ...Phone },
 ];
 
-// Every shown window whole inside the visible area, and nothing to scroll sideways.
-async function assertAllVisible(page, label) {
-    const { windows, width, height, scrollWidth } = await page.evaluate(() => ({
-        windows: window.kokoroPage.shownWindows(), width: document.documentElement.clientWidth,
-        height: window.innerHeight, scrollWidth: document.documentElement.scrollWidth }));
+// Nothing to scroll sideways; the front window alone at the screen's width, or at twice its
+// design size where the screen is wider still, with the caption bars of the windows behind it
+// above it, from the back to the front.
+async function assertFrontAlone(page, label, order) {
+    const { windows, width, scrollWidth } = await page.evaluate(() => ({
+        windows: window.kokoroPage.shownWindows().map((one) => ({ ...one,
+            y: one.y - document.getElementById('desk').getBoundingClientRect().top,
+            behind: document.getElementById(one.name).classList.contains('behind') })),
+        width: document.documentElement.clientWidth,
+        scrollWidth: document.documentElement.scrollWidth }));
     assert.ok(scrollWidth <= width, `${label}: ${scrollWidth} px to scroll in ${width}`);
-    for (const one of windows) {
-        assert.ok(one.x >= 0 && one.y >= 0 && one.x + one.width <= width + 0.5 &&
-                  one.y + one.height <= height + 0.5,
-                  `${label}: ${one.name} at ${JSON.stringify(one)} in ${width}×${height}`);
+    const byName = Object.fromEntries(windows.map((one) => [one.name, one]));
+    assert.deepEqual(Object.keys(byName).sort(), [...order].sort(), label);
+    const front = byName[order[order.length - 1]];
+    assert.equal(front.behind, false, `${label}: ${front.name} in front`);
+    const designWidth = await page.evaluate((name) => window.kokoroDesign.windows
+        .find((row) => row.name === name).width + 2 * window.kokoroDesign.frame, front.name);
+    // Borders are drawn in whole device pixels, which can take a pixel off each side.
+    assert.ok(Math.abs(front.width - Math.min(width, 2 * designWidth)) <= 2 &&
+              Math.abs(front.x - (width - front.width) / 2) <= 1,
+              `${label}: ${front.name} at ${JSON.stringify(front)} in ${width}`);
+    let above = -1;
+    for (const name of order.slice(0, -1)) {
+        const behind = byName[name];
+        assert.ok(behind.behind && behind.y > above && behind.y < front.y &&
+                  (above >= 0 || Math.abs(behind.y) < 1),
+                  `${label}: ${name} behind at ${JSON.stringify(behind)}`);
+        above = behind.y;
     }
 }
 
 describe('phones\' and small screens', () => {
     for (const viewport of viewports) {
         const label = `${viewport.width}×${viewport.height}${viewport.hasTouch ? ' touch' : ''}`;
-        test(`${label}: the windows fit whole after 診断 and IDカード発行; taps and a long press`,
-             async (t) => {
-                 const { page } = await openProgram(chromium.browser, server.url,
-                                                    (page) => page.setViewport(viewport));
-                 t.after(() => page.close());
-                 const press = async (selector) => {
-                     const box = await (await page.$(selector)).boundingBox();
-                     const x = box.x + box.width / 2;
-                     const y = box.y + box.height / 2;
-                     if (viewport.hasTouch) {
-                         await page.touchscreen.tap(x, y);
-                     } else {
-                         await page.mouse.click(x, y);
-                     }
-                 };
-                 await assertAllVisible(page, `${label} at start`);
-                 await press(inWindow('frmMain', '診断'));
-                 await waitForWindow(page, 'frm診断結果');
-                 await assertAllVisible(page, `${label} after 診断`);
-                 await press(inWindow('frm診断結果', 'カード発行'));
-                 await waitForWindow(page, 'IDカード');
-                 await assertAllVisible(page, `${label} after IDカード発行`);
-                 const box = await (await page.$(inWindow('IDカード', '名前'))).boundingBox();
-                 if (viewport.hasTouch) {
-                     await page.touchscreen.touchStart(box.x + 4, box.y + box.height / 2);
-                     await new Promise((done) => setTimeout(done, 800));
-                     await page.touchscreen.touchEnd();
-                 } else {
-                     await page.mouse.click(box.x + 4, box.y + box.height / 2, { button: 'right' });
-                 }
-                 await page.waitForSelector('#カードメニュー', { timeout: 3000 });
-             });
+        test(`${label}: the window in front alone at the screen's width, the others behind it ` +
+             'and brought back; taps and a long press', async (t) => {
+            // Without smooth scrolling, so that a tap never lands on a page still scrolling.
+            const { page } = await openProgram(chromium.browser, server.url, async (page) => {
+                await page.setViewport(viewport);
+                await page.emulateMediaFeatures([{ name: 'prefers-reduced-motion', value: 'reduce' }]);
+            });
+            t.after(() => page.close());
+            const pressAt = async (x, y) => {
+                if (viewport.hasTouch) {
+                    await page.touchscreen.tap(x, y);
+                } else {
+                    await page.mouse.click(x, y);
+                }
+            };
+            // Scrolled into view first: the page scrolls down where the window is taller.
+            const press = async (selector) => {
+                const control = await page.$(selector);
+                await (viewport.hasTouch ? control.tap() : control.click());
+            };
+            await assertFrontAlone(page, `${label} at start`, ['frmMain']);
+            await press(inWindow('frmMain', '診断'));
+            await waitForWindow(page, 'frm診断結果');
+            await assertFrontAlone(page, `${label} after 診断`, ['frmMain', 'frm診断結果']);
+            await press(inWindow('frm診断結果', 'カード発行'));
+            await waitForWindow(page, 'IDカード');
+            await assertFrontAlone(page, `${label} after IDカード発行`,
+                                   ['frmMain', 'frm診断結果', 'IDカード']);
+            await page.$eval(inWindow('IDカード', '名前'), (line) => line.scrollIntoView());
+            const box = await (await page.$(inWindow('IDカード', '名前'))).boundingBox();
+            if (viewport.hasTouch) {
+                await page.touchscreen.touchStart(box.x + 4, box.y + box.height / 2);
+                await new Promise((done) => setTimeout(done, 800));
+                await page.touchscreen.touchEnd();
+            } else {
+                await page.mouse.click(box.x + 4, box.y + box.height / 2, { button: 'right' });
+            }
+            await page.waitForSelector('#カードメニュー', { timeout: 3000 });
+            await page.keyboard.press('Escape');
+            // A press on the caption bar of a window behind brings it to the front.
+            await page.$eval('#frmMain .caption-bar h2', (bar) => bar.scrollIntoView());
+            const bar = await (await page.$('#frmMain .caption-bar h2')).boundingBox();
+            await pressAt(bar.x + 8, bar.y + bar.height / 2);
+            await assertFrontAlone(page, `${label} after a press on ${'frmMain'}'s bar`,
+                                   ['frm診断結果', 'IDカード', 'frmMain']);
+            await press('#frm診断結果 .caption-bar h2');
+            await press('#frm診断結果 .close-box');
+            await assertFrontAlone(page, `${label} after closing the results`, ['IDカード', 'frmMain']);
+            await press('#frmMain .close-box');
+            assert.deepEqual(await shown(page), []);
+        });
     }
 });
 
