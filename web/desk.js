@@ -30,7 +30,7 @@ const outerSize = (name) => {
 };
 
 // The user's text size against the browser's default of 16 CSS pixels.
-const textZoom = () => parseFloat(getComputedStyle(document.documentElement).fontSize) / 16 || 1;
+const userTextSize = () => parseFloat(getComputedStyle(document.documentElement).fontSize) / 16 || 1;
 
 // The last arrangement, which the tests read.
 let placed = null;
@@ -42,15 +42,16 @@ export function layout() {
     }
     placed = arrange({ screen: { width: document.documentElement.clientWidth,
                                  height: window.innerHeight },
-                       zoom: textZoom(), windows: Order.map(outerSize), shown: [...stack] });
+                       zoom: userTextSize(), windows: Order.map(outerSize), shown: [...stack] });
     desk.classList.toggle('front-alone', !placed.sideBySide);
     for (const [kind, pixels] of Object.entries(placed.smallestText || {})) {
         desk.style.setProperty(`--smallest-${kind}`, `${pixels}px`);
     }
     stack.forEach((name, depth) => {
-        const { x, y, scale, behind } = placed.places[name];
+        const { x, y, scale, textZoom, behind } = placed.places[name];
         const section = windows.get(name).section;
         section.style.setProperty('--px', `${scale}px`);
+        section.style.setProperty('--text-zoom', String(textZoom));
         section.style.left = `${x}px`;
         section.style.top = `${y}px`;
         section.style.zIndex = String(depth + 1);

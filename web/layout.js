@@ -53,8 +53,9 @@ function arrangements(sizes) {
 // that a tap brings one to the front. The page scrolls down, never sideways at the default
 // text size, and no window is shrunk to the screen's height.
 //
-// Returns { sideBySide, places: { name: { x, y, scale, behind } } in CSS pixels, width,
-// height, smallestText } where smallestText is the text's floor in CSS pixels, or null.
+// Returns { sideBySide, places: { name: { x, y, scale, textZoom, behind } } in CSS pixels,
+// width, height, smallestText }: each window's texts are textZoom times its scale, and at
+// least smallestText in CSS pixels by their kind where that is not null.
 export function arrange({ screen, zoom, windows, shown }) {
     const size = Object.fromEntries(windows.map((one) => [one.name, one]));
     const room = Math.max(1, screen.width - 2 * Gap);
@@ -69,24 +70,22 @@ export function arrange({ screen, zoom, windows, shown }) {
             .sort((a, b) => a.height - b.height)[0] || all[all.length - 1];
         const places = Object.fromEntries(showing.map((one, at) => [one.name, {
             x: Gap + lowest.places[at].x * zoom, y: Gap + lowest.places[at].y * zoom,
-            scale: zoom, behind: false }]));
+            scale: zoom, textZoom: 1, behind: false }]));
         return { sideBySide: true, places, width: lowest.width * zoom + 2 * Gap,
                  height: lowest.height * zoom + 2 * Gap, smallestText: null };
     }
-    // At a larger text size the window grows into the screen's width first, then beyond it,
-    // as far as the text size asks.
-    const alone = (name) => {
-        const fill = screen.width / size[name].width;
-        return Math.max(Math.min(MostEnlarged * zoom, fill), Math.min(1, fill) * zoom);
-    };
+    // At a larger text size the window grows as far as the screen's width allows, and its texts
+    // grow beyond that within their boxes, to the text size times what they are at 100 %.
     const places = {};
     let top = 0;
     let width = 0;
     shown.forEach((name, at) => {
-        const scale = alone(name);
+        const fill = screen.width / size[name].width;
+        const scale = Math.min(MostEnlarged * zoom, fill);
+        const textZoom = zoom * Math.min(MostEnlarged, fill) / scale;
         const outer = size[name].width * scale;
         const x = Math.max(0, (screen.width - outer) / 2);
-        places[name] = { x, y: top, scale, behind: at < shown.length - 1 };
+        places[name] = { x, y: top, scale, textZoom, behind: at < shown.length - 1 };
         width = Math.max(width, x + outer);
         top += places[name].behind ? size[name].bar * scale : size[name].height * scale;
     });

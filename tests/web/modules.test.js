@@ -80,7 +80,7 @@ describe('where the windows go', () => {
         [[844, 390], 1, ['frmMain'], false, 2],
         [[844, 390], 1, ['frmMain', 'frm診断結果'], false, 844 / 485],
         [[412, 915], 1, ['frmMain', 'frm診断結果', 'IDカード'], false, 412 / 371],
-        [[412, 915], 2, ['frmMain', 'frm診断結果'], false, 2 * 412 / 485],
+        [[412, 915], 2, ['frmMain', 'frm診断結果'], false, 412 / 485],
         [[375, 667], 1, ['frmMain'], false, 375 / 363],
         [[360, 800], 1, ['IDカード', 'frmMain', 'frm診断結果'], false, 360 / 485],
         [[320, 568], 1, ['frmMain', 'frm診断結果'], false, 320 / 485],
@@ -111,21 +111,23 @@ describe('where the windows go', () => {
                 return;
             }
             // The front one alone, centred, under the caption bars of those behind it; nothing
-            // sideways at the default text size, and the desk as tall as the front window ends.
+            // sideways, and the desk as tall as the front window ends.
             let top = 0;
             for (const place of places.slice(0, -1)) {
                 assert.equal(place.behind, true);
                 assert.ok(Math.abs(place.y - top) < 1e-9, `${place.name} at ${place.y}`);
-                assert.ok(Math.abs(scaled(place).width - Math.min(width, 2 * size(place).width)) <
-                          1e-6 || zoom > 1);
+                assert.ok(Math.abs(scaled(place).width - Math.min(width, 2 * zoom * size(place).width)) <
+                          1e-6);
                 top += size(place).bar * place.scale;
             }
             assert.equal(front.behind, false);
             assert.ok(Math.abs(front.y - top) < 1e-9);
             assert.ok(Math.abs(front.x - Math.max(0, (width - scaled(front).width) / 2)) < 1e-9);
-            if (zoom === 1) {
-                assert.ok(placed.width <= width + 1e-9, `${placed.width} wide in ${width}`);
-            }
+            assert.ok(placed.width <= width + 1e-9, `${placed.width} wide in ${width}`);
+            // Its texts the text size times what they are at 100 %, where the window cannot grow.
+            const atDefault = Math.min(2, width / size(front).width);
+            assert.ok(Math.abs(front.scale * front.textZoom - zoom * atDefault) < 1e-9,
+                      `texts at ${front.scale * front.textZoom}`);
             assert.ok(Math.abs(placed.height - (front.y + scaled(front).height)) < 1e-9);
             assert.deepEqual(placed.smallestText,
                              { result: 13 * zoom, line: 11 * zoom, nameBox: 16 * zoom, other: 9 * zoom });

@@ -11,6 +11,7 @@ const path = require('node:path');
 const { after, before, describe, test } = require('node:test');
 
 const { launchChromium, openProgram } = require('./browser');
+const { eachInFront, smallestTexts } = require('./text-sizes');
 const { serveSite } = require('./static-server');
 
 const site = path.resolve(process.env.KOKORO_WEB_SITE || '../../build-web/kokoromitoosu-1.00-web');
@@ -429,6 +430,37 @@ describe('phones\' and small screens', () => {
             await press('#frmMain .close-box');
             assert.deepEqual(await shown(page), []);
         });
+    }
+});
+
+// [screen, the browser's text size in CSS pixels, the smallest of each kind, at least]
+const readable = [
+    [{ width: 320, height: 568 }, 16, { result: 13, line: 11, nameBox: 16, other: 9 }],
+    [{ width: 412, height: 915 }, 16, { result: 13, line: 11, nameBox: 16, other: 9 }],
+    // Twice the text size: twice what the Pixel 7 shows at the default (16.1, 13.3, 18.2, 9.3).
+    [{ width: 412, height: 915 }, 32, { result: 32, line: 26, nameBox: 36, other: 18 }],
+];
+describe('texts a phone can read', () => {
+    for (const [screen, textSize, least] of readable) {
+        test(`${screen.width}×${screen.height} at ${textSize} px text: each window in front in turn`,
+             async (t) => {
+                 const { page } = await openProgram(chromium.browser, server.url, async (page) => {
+                     await page.setViewport({ ...screen, deviceScaleFactor: 2, ...Phone });
+                     await page.emulateMediaFeatures([{ name: 'prefers-reduced-motion',
+                                                        value: 'reduce' }]);
+                     const devtools = await page.createCDPSession();
+                     await devtools.send('Page.setFontSizes', { fontSizes: { standard: textSize } });
+                 });
+                 t.after(() => page.close());
+                 const inFront = await eachInFront(page, () => page.evaluate(smallestTexts));
+                 for (const [name, sizes] of Object.entries(inFront)) {
+                     for (const [kind, size] of Object.entries(sizes)) {
+                         assert.ok(size >= least[kind] - 0.05, `${name}: ${kind} at ${size} px`);
+                     }
+                 }
+                 assert.ok(inFront.frmMain.nameBox && inFront['frm診断結果'].result &&
+                           inFront['IDカード'].line, JSON.stringify(inFront));
+             });
     }
 });
 
