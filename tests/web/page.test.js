@@ -310,20 +310,38 @@ function blackExtent(pgm) {
 }
 
 // In the page: where an element's text starts, its leading edge and its baseline, in the
-// coordinates of its box's (those of the element's offset parent, inside its border).
+// coordinates of its box's (those of the element's offset parent, inside its border): the
+// first text in it, or a text box's value, which the browser centres in the box's content.
 function textOrigin(element) {
     const parent = element.offsetParent;
     const area = parent.getBoundingClientRect();
+    const at = (x, y) => [x - area.left - parent.clientLeft, y - area.top - parent.clientTop];
+    if (element instanceof HTMLInputElement) {
+        const style = getComputedStyle(element);
+        const box = element.getBoundingClientRect();
+        const context = document.createElement('canvas').getContext('2d');
+        context.font = `${style.fontWeight} ${style.fontSize} ${style.fontFamily}`;
+        const metrics = context.measureText(element.value);
+        const top = box.top + element.clientTop + parseFloat(style.paddingTop);
+        const height = element.clientHeight - parseFloat(style.paddingTop) -
+            parseFloat(style.paddingBottom);
+        const line = metrics.fontBoundingBoxAscent + metrics.fontBoundingBoxDescent;
+        return at(box.left + element.clientLeft + parseFloat(style.paddingLeft),
+                  top + (height - line) / 2 + metrics.fontBoundingBoxAscent);
+    }
+    const walker = document.createTreeWalker(element, NodeFilter.SHOW_TEXT,
+        (node) => node.textContent.trim() ? NodeFilter.FILTER_ACCEPT : NodeFilter.FILTER_SKIP);
+    const text = walker.nextNode();
     const range = document.createRange();
-    range.selectNodeContents(element);
-    const left = range.getClientRects()[0].left - area.left - parent.clientLeft;
+    range.selectNodeContents(text);
+    const left = range.getClientRects()[0].left;
     // An empty inline block sits with its bottom on the baseline.
     const probe = document.createElement('span');
     probe.style.cssText = 'display: inline-block; width: 0; height: 0; vertical-align: baseline';
-    element.prepend(probe);
-    const baseline = probe.getBoundingClientRect().bottom - area.top - parent.clientTop;
+    text.before(probe);
+    const baseline = probe.getBoundingClientRect().bottom;
     probe.remove();
-    return [left, baseline];
+    return at(left, baseline);
 }
 
 describe('the page\'s boxes against the desktop windows\'', () => {
@@ -359,7 +377,7 @@ describe('the page\'s boxes against the desktop windows\'', () => {
             }
         }
         assert.ok(compared >= 40, `${compared} boxes compared`);
-        assert.ok(texts >= 20, `${texts} texts compared`);
+        assert.ok(texts >= 40, `${texts} texts compared`);
     });
 });
 
