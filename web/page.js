@@ -56,7 +56,7 @@ function openInputWindow() {
             diagnose();
         }
     });
-    show(InputName, panel);
+    show(InputName, panel, panel.controls.get('姓'));
     panel.controls.get('姓').focus({ preventScroll: true });
 }
 
@@ -94,7 +94,7 @@ function presentDiagnosis(texts) {
                 copyText(resultsText());
             }
         });
-        show(ResultName, panel);
+        show(ResultName, panel, panel.controls.get('End'));
     }
     diagnosisTexts = texts;
     resultRows().forEach(({ result }, at) => {
@@ -174,7 +174,7 @@ async function issueCard() {
         image.src = genderRow.picture;
     });
     if (isNew) {
-        show(CardName, panel);
+        show(CardName, panel, panel.controls.get('印刷'));
     }
     bringForward(CardName, panel.controls.get('印刷'));
 }

@@ -464,6 +464,13 @@ describe('phones\' and small screens', () => {
             }
             await page.waitForSelector('#カードメニュー', { timeout: 3000 });
             await page.keyboard.press('Escape');
+            // Closed from the keyboard, the card gives the focus to the window it brings back.
+            await page.focus('#IDカード .close-box');
+            await page.keyboard.press('Enter');
+            await assertFrontAlone(page, `${label} after closing the card`, ['frmMain', 'frm診断結果']);
+            assert.equal(await focusedName(page), 'End');
+            await press(inWindow('frm診断結果', 'カード発行'));
+            await waitForWindow(page, 'IDカード');
             // A press on the caption bar of a window behind brings it to the front.
             await page.$eval('#frmMain .caption-bar h2', (bar) => bar.scrollIntoView());
             const bar = await (await page.$('#frmMain .caption-bar h2')).boundingBox();
