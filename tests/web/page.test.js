@@ -513,6 +513,11 @@ describe('texts a phone can read', () => {
                  }
                  assert.ok(inFront.frmMain.nameBox && inFront['frm診断結果'].result &&
                            inFront['IDカード'].line, JSON.stringify(inFront));
+                 // The enlarged bar of repeats breaks its line between them, never inside one.
+                 const pieces = await page.$$eval('#frm診断結果 [data-name="End"] .repeat',
+                                                  (all) => all.map((one) => one.getClientRects().length));
+                 assert.ok(pieces.length === 6 && pieces.every((lines) => lines === 1),
+                           `lines of each repeat: ${pieces}`);
              });
     }
 });
