@@ -61,7 +61,12 @@ build_host_tools() {
 package_site() {
     rm -rf "$site"
     mkdir -p "$site/portraits"
-    cp web/index.html web/page.css web/page.js web/card.js "$site/"
+    cp web/index.html web/page.css "$site/"
+    # The page's modules; the service worker is written last, from its template.
+    local module
+    for module in web/*.js; do
+        [ "$module" = web/service-worker.js ] || cp "$module" "$site/"
+    done
     cp "$build/engine/engine.js" "$build/engine/engine.wasm" "$site/"
     "$host_build/tools/webdesign/kokoro-webdesign" "$site"
     local convert=$host_build/tools/imageconvert/kokoro-imageconvert portrait
@@ -102,7 +107,8 @@ test_site() {
     (cd tests/web && KOKORO_WEB_SITE="$site" \
         KOKORO_ENGINE_TEXTS="$host_build/tests/web/kokoro_engine_texts" \
         KOKORO_DESKTOP_BOXES="$boxes" \
-        node --test --test-concurrency=1 engine.test.js page.test.js site-extras.test.js)
+        node --test --test-concurrency=1 modules.test.js engine.test.js page.test.js \
+            site-extras.test.js)
 }
 
 # A first and a second visit's bytes and times, and Lighthouse's scores (bench/README.md).
@@ -110,6 +116,8 @@ bench_site() {
     install_test_client
     (cd bench && npm ci --no-audit --no-fund --ignore-scripts >/dev/null)
     KOKORO_WEB_SITE="$site" node bench/web-visits.js
+    KOKORO_WEB_SITE="$site" node bench/web-text-sizes.js
+    KOKORO_WEB_SITE="$site" node bench/web-long-name.js
     KOKORO_WEB_SITE="$site" node bench/web-lighthouse.js
 }
 

@@ -11,6 +11,7 @@ const path = require('node:path');
 const { after, before, describe, test } = require('node:test');
 
 const { launchChromium, openProgram } = require('./browser');
+const { eachInFront, smallestTexts } = require('./text-sizes');
 const { serveSite } = require('./static-server');
 
 const site = path.resolve(process.env.KOKORO_WEB_SITE || '../../build-web/kokoromitoosu-1.00-web');
@@ -308,8 +309,44 @@ function blackExtent(pgm) {
     return { width: right - left + 1, height: bottom - top + 1, black };
 }
 
+// In the page: where an element's text starts, its leading edge and its baseline, in the
+// coordinates of its box's (those of the element's offset parent, inside its border): the
+// first text in it, or a text box's value, which the browser centres in the box's content.
+function textOrigin(element) {
+    const parent = element.offsetParent;
+    const area = parent.getBoundingClientRect();
+    const at = (x, y) => [x - area.left - parent.clientLeft, y - area.top - parent.clientTop];
+    if (element instanceof HTMLInputElement) {
+        const style = getComputedStyle(element);
+        const box = element.getBoundingClientRect();
+        const context = document.createElement('canvas').getContext('2d');
+        context.font = `${style.fontWeight} ${style.fontSize} ${style.fontFamily}`;
+        const metrics = context.measureText(element.value);
+        const top = box.top + element.clientTop + parseFloat(style.paddingTop);
+        const height = element.clientHeight - parseFloat(style.paddingTop) -
+            parseFloat(style.paddingBottom);
+        const line = metrics.fontBoundingBoxAscent + metrics.fontBoundingBoxDescent;
+        return at(box.left + element.clientLeft + parseFloat(style.paddingLeft),
+                  top + (height - line) / 2 + metrics.fontBoundingBoxAscent);
+    }
+    const walker = document.createTreeWalker(element, NodeFilter.SHOW_TEXT,
+        (node) => node.textContent.trim() ? NodeFilter.FILTER_ACCEPT : NodeFilter.FILTER_SKIP);
+    const text = walker.nextNode();
+    const range = document.createRange();
+    range.selectNodeContents(text);
+    const left = range.getClientRects()[0].left;
+    // An empty inline block sits with its bottom on the baseline.
+    const probe = document.createElement('span');
+    probe.style.cssText = 'display: inline-block; width: 0; height: 0; vertical-align: baseline';
+    text.before(probe);
+    const baseline = probe.getBoundingClientRect().bottom;
+    probe.remove();
+    return at(left, baseline);
+}
+
 describe('the page\'s boxes against the desktop windows\'', () => {
-    test('every control\'s box, in CSS pixels at 96 dpi, is the desktop\'s', async (t) => {
+    test('every control\'s box, in CSS pixels at 96 dpi, is the desktop\'s, and so is where each ' +
+         'label\'s text starts', async (t) => {
         assert.ok(desktopBoxes && fs.existsSync(desktopBoxes), 'KOKORO_DESKTOP_BOXES names no file');
         const desktop = JSON.parse(fs.readFileSync(desktopBoxes, 'utf8'));
         const { page } = await openProgram(chromium.browser, server.url);
@@ -318,6 +355,7 @@ describe('the page\'s boxes against the desktop windows\'', () => {
         assert.equal(await page.evaluate(() =>
             getComputedStyle(document.documentElement).getPropertyValue('--px').trim()), '1px');
         let compared = 0;
+        let texts = 0;
         for (const window of desktop) {
             const client = await page.$eval(`#${window.name} .client`,
                                             (area) => [area.offsetWidth, area.offsetHeight]);
@@ -328,9 +366,18 @@ describe('the page\'s boxes against the desktop windows\'', () => {
                     element.offsetTop, element.offsetWidth, element.offsetHeight]);
                 assert.deepEqual(box, one.box, `${window.name} ${one.name} ${one.index}`);
                 compared++;
+                if (one.text) {
+                    const [left, baseline] = await page.$eval(selector, textOrigin);
+                    assert.ok(Math.abs(left - one.text[0]) <= 1 &&
+                              Math.abs(baseline - one.text[1]) <= 1,
+                              `${window.name} ${one.name}: the text starts at ${left}, ${baseline}, ` +
+                              `on the desktop at ${one.text.join(', ')}`);
+                    texts++;
+                }
             }
         }
         assert.ok(compared >= 40, `${compared} boxes compared`);
+        assert.ok(texts >= 40, `${texts} texts compared`);
     });
 });
 
@@ -344,53 +391,133 @@ const viewports = [
     { width: 320, height: 568, deviceScaleFactor: 2, ...Phone },
 ];
 
-// Every shown window whole inside the visible area, and nothing to scroll sideways.
-async function assertAllVisible(page, label) {
-    const { windows, width, height, scrollWidth } = await page.evaluate(() => ({
-        windows: window.kokoroPage.shownWindows(), width: document.documentElement.clientWidth,
-        height: window.innerHeight, scrollWidth: document.documentElement.scrollWidth }));
+// Nothing to scroll sideways; the front window alone at the screen's width, or at twice its
+// design size where the screen is wider still, with the caption bars of the windows behind it
+// above it, from the back to the front.
+async function assertFrontAlone(page, label, order) {
+    const { windows, width, scrollWidth } = await page.evaluate(() => ({
+        windows: window.kokoroPage.shownWindows().map((one) => ({ ...one,
+            y: one.y - document.getElementById('desk').getBoundingClientRect().top,
+            behind: document.getElementById(one.name).classList.contains('behind') })),
+        width: document.documentElement.clientWidth,
+        scrollWidth: document.documentElement.scrollWidth }));
     assert.ok(scrollWidth <= width, `${label}: ${scrollWidth} px to scroll in ${width}`);
-    for (const one of windows) {
-        assert.ok(one.x >= 0 && one.y >= 0 && one.x + one.width <= width + 0.5 &&
-                  one.y + one.height <= height + 0.5,
-                  `${label}: ${one.name} at ${JSON.stringify(one)} in ${width}×${height}`);
+    const byName = Object.fromEntries(windows.map((one) => [one.name, one]));
+    assert.deepEqual(Object.keys(byName).sort(), [...order].sort(), label);
+    const front = byName[order[order.length - 1]];
+    assert.equal(front.behind, false, `${label}: ${front.name} in front`);
+    const designWidth = await page.evaluate((name) => window.kokoroDesign.windows
+        .find((row) => row.name === name).width + 2 * window.kokoroDesign.frame, front.name);
+    // Borders are drawn in whole device pixels, which can take a pixel off each side.
+    assert.ok(Math.abs(front.width - Math.min(width, 2 * designWidth)) <= 2 &&
+              Math.abs(front.x - (width - front.width) / 2) <= 1,
+              `${label}: ${front.name} at ${JSON.stringify(front)} in ${width}`);
+    let above = -1;
+    for (const name of order.slice(0, -1)) {
+        const behind = byName[name];
+        assert.ok(behind.behind && behind.y > above && behind.y < front.y &&
+                  (above >= 0 || Math.abs(behind.y) < 1),
+                  `${label}: ${name} behind at ${JSON.stringify(behind)}`);
+        above = behind.y;
     }
 }
 
 describe('phones\' and small screens', () => {
     for (const viewport of viewports) {
         const label = `${viewport.width}×${viewport.height}${viewport.hasTouch ? ' touch' : ''}`;
-        test(`${label}: the windows fit whole after 診断 and IDカード発行; taps and a long press`,
+        test(`${label}: the window in front alone at the screen's width, the others behind it ` +
+             'and brought back; taps and a long press', async (t) => {
+            // Without smooth scrolling, so that a tap never lands on a page still scrolling.
+            const { page } = await openProgram(chromium.browser, server.url, async (page) => {
+                await page.setViewport(viewport);
+                await page.emulateMediaFeatures([{ name: 'prefers-reduced-motion', value: 'reduce' }]);
+            });
+            t.after(() => page.close());
+            const pressAt = async (x, y) => {
+                if (viewport.hasTouch) {
+                    await page.touchscreen.tap(x, y);
+                } else {
+                    await page.mouse.click(x, y);
+                }
+            };
+            // Scrolled into view first: the page scrolls down where the window is taller.
+            const press = async (selector) => {
+                const control = await page.$(selector);
+                await (viewport.hasTouch ? control.tap() : control.click());
+            };
+            await assertFrontAlone(page, `${label} at start`, ['frmMain']);
+            await press(inWindow('frmMain', '診断'));
+            await waitForWindow(page, 'frm診断結果');
+            await assertFrontAlone(page, `${label} after 診断`, ['frmMain', 'frm診断結果']);
+            await press(inWindow('frm診断結果', 'カード発行'));
+            await waitForWindow(page, 'IDカード');
+            await assertFrontAlone(page, `${label} after IDカード発行`,
+                                   ['frmMain', 'frm診断結果', 'IDカード']);
+            await page.$eval(inWindow('IDカード', '名前'), (line) => line.scrollIntoView());
+            const box = await (await page.$(inWindow('IDカード', '名前'))).boundingBox();
+            if (viewport.hasTouch) {
+                await page.touchscreen.touchStart(box.x + 4, box.y + box.height / 2);
+                await new Promise((done) => setTimeout(done, 800));
+                await page.touchscreen.touchEnd();
+            } else {
+                await page.mouse.click(box.x + 4, box.y + box.height / 2, { button: 'right' });
+            }
+            await page.waitForSelector('#カードメニュー', { timeout: 3000 });
+            await page.keyboard.press('Escape');
+            // Closed from the keyboard, the card gives the focus to the window it brings back.
+            await page.focus('#IDカード .close-box');
+            await page.keyboard.press('Enter');
+            await assertFrontAlone(page, `${label} after closing the card`, ['frmMain', 'frm診断結果']);
+            assert.equal(await focusedName(page), 'End');
+            await press(inWindow('frm診断結果', 'カード発行'));
+            await waitForWindow(page, 'IDカード');
+            // A press on the caption bar of a window behind brings it to the front.
+            await page.$eval('#frmMain .caption-bar h2', (bar) => bar.scrollIntoView());
+            const bar = await (await page.$('#frmMain .caption-bar h2')).boundingBox();
+            await pressAt(bar.x + 8, bar.y + bar.height / 2);
+            await assertFrontAlone(page, `${label} after a press on ${'frmMain'}'s bar`,
+                                   ['frm診断結果', 'IDカード', 'frmMain']);
+            await press('#frm診断結果 .caption-bar h2');
+            await press('#frm診断結果 .close-box');
+            await assertFrontAlone(page, `${label} after closing the results`, ['IDカード', 'frmMain']);
+            await press('#frmMain .close-box');
+            assert.deepEqual(await shown(page), []);
+        });
+    }
+});
+
+// [screen, the browser's text size in CSS pixels, the smallest of each kind, at least]
+const readable = [
+    [{ width: 320, height: 568 }, 16, { result: 13, line: 11, nameBox: 16, other: 9 }],
+    [{ width: 412, height: 915 }, 16, { result: 13, line: 11, nameBox: 16, other: 9 }],
+    // Twice the text size: twice what the Pixel 7 shows at the default (16.1, 13.3, 18.2, 9.3).
+    [{ width: 412, height: 915 }, 32, { result: 32, line: 26, nameBox: 36, other: 18 }],
+];
+describe('texts a phone can read', () => {
+    for (const [screen, textSize, least] of readable) {
+        test(`${screen.width}×${screen.height} at ${textSize} px text: each window in front in turn`,
              async (t) => {
-                 const { page } = await openProgram(chromium.browser, server.url,
-                                                    (page) => page.setViewport(viewport));
+                 const { page } = await openProgram(chromium.browser, server.url, async (page) => {
+                     await page.setViewport({ ...screen, deviceScaleFactor: 2, ...Phone });
+                     await page.emulateMediaFeatures([{ name: 'prefers-reduced-motion',
+                                                        value: 'reduce' }]);
+                     const devtools = await page.createCDPSession();
+                     await devtools.send('Page.setFontSizes', { fontSizes: { standard: textSize } });
+                 });
                  t.after(() => page.close());
-                 const press = async (selector) => {
-                     const box = await (await page.$(selector)).boundingBox();
-                     const x = box.x + box.width / 2;
-                     const y = box.y + box.height / 2;
-                     if (viewport.hasTouch) {
-                         await page.touchscreen.tap(x, y);
-                     } else {
-                         await page.mouse.click(x, y);
+                 const inFront = await eachInFront(page, () => page.evaluate(smallestTexts));
+                 for (const [name, sizes] of Object.entries(inFront)) {
+                     for (const [kind, size] of Object.entries(sizes)) {
+                         assert.ok(size >= least[kind] - 0.05, `${name}: ${kind} at ${size} px`);
                      }
-                 };
-                 await assertAllVisible(page, `${label} at start`);
-                 await press(inWindow('frmMain', '診断'));
-                 await waitForWindow(page, 'frm診断結果');
-                 await assertAllVisible(page, `${label} after 診断`);
-                 await press(inWindow('frm診断結果', 'カード発行'));
-                 await waitForWindow(page, 'IDカード');
-                 await assertAllVisible(page, `${label} after IDカード発行`);
-                 const box = await (await page.$(inWindow('IDカード', '名前'))).boundingBox();
-                 if (viewport.hasTouch) {
-                     await page.touchscreen.touchStart(box.x + 4, box.y + box.height / 2);
-                     await new Promise((done) => setTimeout(done, 800));
-                     await page.touchscreen.touchEnd();
-                 } else {
-                     await page.mouse.click(box.x + 4, box.y + box.height / 2, { button: 'right' });
                  }
-                 await page.waitForSelector('#カードメニュー', { timeout: 3000 });
+                 assert.ok(inFront.frmMain.nameBox && inFront['frm診断結果'].result &&
+                           inFront['IDカード'].line, JSON.stringify(inFront));
+                 // The enlarged bar of repeats breaks its line between them, never inside one.
+                 const pieces = await page.$$eval('#frm診断結果 [data-name="End"] .repeat',
+                                                  (all) => all.map((one) => one.getClientRects().length));
+                 assert.ok(pieces.length === 6 && pieces.every((lines) => lines === 1),
+                           `lines of each repeat: ${pieces}`);
              });
     }
 });
@@ -591,3 +718,56 @@ test('the keyboard alone diagnoses, issues the card and saves it through the car
          assert.equal(png.toString('latin1', 1, 4), 'PNG');
          assert.equal(await page.$('#カードメニュー'), null);
      });
+
+test('a long surname\'s card is saved under a name cut as the desktop cuts it; a file that cannot ' +
+     'be made is said so', async (t) => {
+    const { page } = await openProgram(chromium.browser, server.url);
+    const downloads = await downloadsInto(page);
+    t.after(async () => {
+        await page.close();
+        fs.rmSync(downloads, { recursive: true, force: true });
+    });
+    await page.$eval(inWindow('frmMain', '姓'), (box) => { box.value = '長'.repeat(150); });
+    await diagnoseAndIssueCard(page);
+    const codeName = (await texts(page, 'frm診断結果', ['コードネーム']))[0];
+    for (const [item, extension] of [[1, '.png'], [2, '.pdf']]) {
+        await page.click(inWindow('IDカード', '名前'), { button: 'right' });
+        await page.waitForSelector('#カードメニュー');
+        await page.click(`#カードメニュー [role="menuitem"]:nth-child(${item})`);
+        const file = path.basename(await arrived(downloads, extension));
+        assert.equal(file, `IDカード_${codeName.slice(0, 64)}${extension}`);
+    }
+    await page.evaluate(() => { HTMLCanvasElement.prototype.toBlob = (done) => done(null); });
+    await page.click(inWindow('IDカード', '名前'), { button: 'right' });
+    await page.waitForSelector('#カードメニュー');
+    await page.click('#カードメニュー [role="menuitem"]:nth-child(1)');
+    await page.waitForSelector('dialog.question[open]');
+    assert.equal(await page.$eval('dialog.question p', (text) => text.textContent),
+                 'IDカードを保存できませんでした。');
+    assert.equal(await page.$$eval('dialog.question button', (all) => all.length), 1);
+    await page.keyboard.press('Enter');
+    await page.waitForFunction(() => !document.querySelector('dialog.question'));
+});
+
+test('a surname of 150,000 code units: a bounded announcement of all five results, the whole ' +
+     'texts copied', async (t) => {
+    const { page } = await openProgram(chromium.browser, server.url);
+    t.after(() => page.close());
+    const surname = 'あ😀'.repeat(50000);
+    await page.$eval(inWindow('frmMain', '姓'), (box, surname) => { box.value = surname; }, surname);
+    await page.click(inWindow('frmMain', '診断'));
+    await waitForWindow(page, 'frm診断結果');
+    const announced = await page.$eval('#announce', (line) => line.textContent);
+    assert.ok(announced.length <= 801, `${announced.length} code units announced`);
+    for (const caption of ['あなたの本名：', 'あなたのあだ名：', 'あなたの必殺技：', 'あなたのｺｰﾄﾞﾈｰﾑ：',
+        'あなたの名言：']) {
+        assert.ok(announced.includes(caption), `${caption} not announced`);
+    }
+    assert.doesNotMatch(announced, /[\uD800-\uDBFF](?![\uDC00-\uDFFF])/, 'half a character');
+    await page.focus(inWindow('frm診断結果', 'End'));
+    await page.keyboard.down('Control');
+    await page.keyboard.press('KeyC');
+    await page.keyboard.up('Control');
+    const copied = await page.evaluate(() => navigator.clipboard.readText());
+    assert.equal(copied.split('\n')[0], `あなたの本名：${surname} 権兵衛`);
+});
