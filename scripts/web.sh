@@ -61,7 +61,12 @@ build_host_tools() {
 package_site() {
     rm -rf "$site"
     mkdir -p "$site/portraits"
-    cp web/index.html web/page.css web/page.js web/card.js "$site/"
+    cp web/index.html web/page.css "$site/"
+    # The page's modules; the service worker is written last, from its template.
+    local module
+    for module in web/*.js; do
+        [ "$module" = web/service-worker.js ] || cp "$module" "$site/"
+    done
     cp "$build/engine/engine.js" "$build/engine/engine.wasm" "$site/"
     "$host_build/tools/webdesign/kokoro-webdesign" "$site"
     local convert=$host_build/tools/imageconvert/kokoro-imageconvert portrait

@@ -26,6 +26,10 @@ function copyOfSite(subPath) {
     return copy;
 }
 
+// The page's own modules as the site holds them: every script of web/ but the service worker.
+const pageModules = () => fs.readdirSync(path.resolve(__dirname, '../../web'))
+    .filter((name) => name.endsWith('.js') && name !== 'service-worker.js');
+
 function filesOf(folder) {
     return fs.readdirSync(folder, { recursive: true })
         .filter((name) => fs.statSync(path.join(folder, name)).isFile())
@@ -81,7 +85,7 @@ test('both fonts map every character the windows, the catalogues and the card sh
     const sources = {
         'the engine\'s catalogues': engineCharacters(),
         'the windows\' design': new Set(read('design.js')),
-        'the page': new Set(read('index.html') + read('page.js') + read('card.js')),
+        'the page': new Set(read('index.html') + pageModules().map(read).join('')),
     };
     for (const [where, characters] of Object.entries(sources)) {
         const missing = [...characters].filter((c) => c >= ' ' && !listed.has(c));

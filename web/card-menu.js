@@ -1,0 +1,83 @@
+// The card's menu: opened by the context-menu event (right click, the menu key), Shift+F10 or a
+// long press, walked with the arrow keys, closed by Esc, Tab or a press elsewhere.
+import { element } from './design-windows.js';
+
+// How long a touch must stay put to open the menu, in milliseconds, and how far it may move.
+const LongPress = 500;
+const LongPressSlack = 10;
+
+export function closeMenus() {
+    document.querySelectorAll('.menu').forEach((menu) => menu.remove());
+}
+
+// Opens the menu at the given point with items of [text, act]; onLeave is told when the
+// keyboard leaves the menu without choosing.
+export function openMenu(x, y, items, onLeave) {
+    closeMenus();
+    const menu = element('div', { class: 'menu', role: 'menu', 'aria-label': 'IDカード',
+                                  id: 'カードメニュー' });
+    for (const [text, act] of items) {
+        const item = element('button', { type: 'button', role: 'menuitem', tabindex: '-1' }, text);
+        item.addEventListener('click', () => {
+            closeMenus();
+            act();
+        });
+        menu.append(item);
+    }
+    menu.addEventListener('keydown', (event) => {
+        const all = [...menu.querySelectorAll('[role="menuitem"]')];
+        const at = all.indexOf(document.activeElement);
+        if (event.key === 'ArrowDown' || event.key === 'ArrowUp') {
+            event.preventDefault();
+            const step = event.key === 'ArrowDown' ? 1 : all.length - 1;
+            all[(at + step) % all.length].focus();
+        } else if (event.key === 'Escape' || event.key === 'Tab') {
+            event.preventDefault();
+            closeMenus();
+            onLeave();
+        }
+    });
+    document.body.append(menu);
+    const box = menu.getBoundingClientRect();
+    menu.style.left = `${Math.max(0, Math.min(x, window.innerWidth - box.width))}px`;
+    menu.style.top = `${Math.max(0, Math.min(y, window.innerHeight - box.height))}px`;
+    menu.querySelector('[role="menuitem"]').focus();
+}
+
+// Calls open with a point when the menu is asked for over area: the context-menu event, or a
+// touch or pen held still.
+export function onMenuRequest(area, open) {
+    area.addEventListener('contextmenu', (event) => {
+        event.preventDefault();
+        open(event.clientX, event.clientY);
+    });
+    let pressTimer = null;
+    let pressAt = null;
+    area.addEventListener('pointerdown', (event) => {
+        if (event.pointerType === 'mouse') {
+            return;
+        }
+        pressAt = { x: event.clientX, y: event.clientY };
+        clearTimeout(pressTimer);
+        pressTimer = setTimeout(() => {
+            pressTimer = null;
+            open(pressAt.x, pressAt.y);
+        }, LongPress);
+    });
+    const cancelPress = (event) => {
+        if (pressTimer && (event.type !== 'pointermove' ||
+            Math.hypot(event.clientX - pressAt.x, event.clientY - pressAt.y) > LongPressSlack)) {
+            clearTimeout(pressTimer);
+            pressTimer = null;
+        }
+    };
+    for (const type of ['pointerup', 'pointercancel', 'pointermove']) {
+        area.addEventListener(type, cancelPress);
+    }
+}
+
+document.addEventListener('pointerdown', (event) => {
+    if (!event.target.closest('.menu')) {
+        closeMenus();
+    }
+});
