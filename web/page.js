@@ -74,7 +74,7 @@ async function diagnose() {
     if (!engine || !input) {
         return;
     }
-    const texts = engine.diagnose(input.controls.get('姓').value, input.controls.get('名').value,
+    const { texts } = engine.diagnose(input.controls.get('姓').value, input.controls.get('名').value,
                                   selectedIndex('性別'), selectedIndex('何系'), selectedIndex('性格'));
     if (texts.length !== 5) {
         say('診断できませんでした。もう一度「診断」を押してください。');
