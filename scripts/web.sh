@@ -108,7 +108,7 @@ test_site() {
         KOKORO_ENGINE_TEXTS="$host_build/tests/web/kokoro_engine_texts" \
         KOKORO_DESKTOP_BOXES="$boxes" \
         node --test --test-concurrency=1 engine.test.js address.test.js page.test.js \
-            site-extras.test.js)
+            page-address.test.js site-extras.test.js)
 }
 
 # A first and a second visit's bytes and times, and Lighthouse's scores (bench/README.md).

@@ -36,11 +36,11 @@ export async function saveCard(client, kind, codeName) {
     download(blob, cardFileName(codeName, kind));
 }
 
-// Shares the given text with the card's picture, where the browser can share files.
-export async function shareCard(client, codeName, text) {
+// Shares the given text and link with the card's picture, where the browser can share files.
+export async function shareCard(client, codeName, text, url) {
     const png = await cardPng(client);
     const file = new File([png], cardFileName(codeName, 'png'), { type: 'image/png' });
-    const shared = { title: 'ココロミトオス', text };
+    const shared = { title: 'ココロミトオス', text, url };
     if (navigator.canShare && navigator.canShare({ ...shared, files: [file] })) {
         shared.files = [file];
     }

@@ -1,5 +1,6 @@
 // The page: the program's life over the engine module, from the input window through the
-// diagnosis and the card to the end and a new start.
+// diagnosis and the card to the end and a new start, kept in the page's address.
+import { addressFormat } from './address.js';
 import { copyCard, printCard, saveCard, shareCard } from './card-actions.js';
 import { closeMenus, onMenuRequest, openMenu } from './card-menu.js';
 import { makeWindow, spokenText, windowRows } from './design-windows.js';
@@ -7,6 +8,7 @@ import { bringForward, CardName, closeAll, closeWindow, desk, InputName, layout,
          show, windows } from './desk.js';
 import { startEngine } from './engine-start.js';
 import { Frame } from './layout.js';
+import { followHistory } from './page-history.js';
 
 let engine = null;
 let engineFailed = false;
@@ -26,6 +28,53 @@ const engineReady = startEngine().then((module) => {
     desk.hidden = true;
     return false;
 });
+
+// The open windows' names, the one in front first; the input window is among them while the
+// program runs.
+const front = [];
+const toFront = (name) => {
+    forget(name);
+    front.unshift(name);
+};
+function forget(name) {
+    const at = front.indexOf(name);
+    if (at >= 0) {
+        front.splice(at, 1);
+    }
+}
+// What made the result window's texts, { profile, draws }, and the card's, { profile, draws,
+// gender, texts }, while they are open.
+let shownResult = null;
+let shownCard = null;
+
+const Groups = ['性別', '何系', '性格'];
+const inputFrames = windowRows[InputName].controls.filter((one) => one.kind === 'frame');
+const addressInFragment = addressFormat({
+    windows: [InputName, ResultName, CardName],
+    choiceCounts: Groups.map((group) => inputFrames.find((one) => one.group === group).options.length),
+});
+const pageHistory = followHistory({
+    format: addressInFragment,
+    resultName: ResultName,
+    cardName: CardName,
+    current: () => (windows.has(InputName) ? {
+        open: [...front], input: readProfile(),
+        result: shownResult && { profile: shownResult.profile, draws: shownResult.draws },
+        card: shownCard && { profile: shownCard.profile, draws: shownCard.draws,
+                             gender: shownCard.gender },
+    } : null),
+    restore,
+    closeFront,
+    unreadable: (kind) => tellAboutAddress(kind === 'later'
+        ? 'このリンクは新しい版のココロミトオスで作られたため、この版では開けませんでした。'
+        : 'このリンクは途中で切れているか書き換えられているため、診断結果を開けませんでした。'),
+});
+
+const addressNote = document.getElementById('address-note');
+function tellAboutAddress(line) {
+    addressNote.textContent = line;
+    addressNote.hidden = line === '';
+}
 
 // ---- the input window ----
 function openInputWindow() {
@@ -60,6 +109,7 @@ function openInputWindow() {
         }
     });
     show(InputName, panel);
+    toFront(InputName);
     panel.controls.get('姓').focus({ preventScroll: true });
 }
 
@@ -68,19 +118,43 @@ const selectedIndex = (group) => {
     return checked ? Number(checked.value) : -1;
 };
 
+const nameBox = (name) => windows.get(InputName).controls.get(name);
+function readProfile() {
+    const [gender, leaning, temperament] = Groups.map(selectedIndex);
+    return { surname: nameBox('姓').value, givenName: nameBox('名').value, gender, leaning,
+             temperament };
+}
+function writeProfile(profile) {
+    nameBox('姓').value = profile.surname;
+    nameBox('名').value = profile.givenName;
+    [profile.gender, profile.leaning, profile.temperament].forEach((index, at) => {
+        desk.querySelector(`input[name="${InputName}-${Groups[at]}"][value="${index}"]`).checked = true;
+    });
+}
+const diagnosisOf = (profile, draws) => engine.diagnoseFromDraws(profile.surname,
+    profile.givenName, profile.gender, profile.leaning, profile.temperament, draws);
+
 async function diagnose() {
     await engineReady;
-    const input = windows.get(InputName);
-    if (!engine || !input) {
+    if (!engine || !windows.has(InputName)) {
         return;
     }
-    const { texts } = engine.diagnose(input.controls.get('姓').value, input.controls.get('名').value,
-                                  selectedIndex('性別'), selectedIndex('何系'), selectedIndex('性格'));
+    const profile = readProfile();
+    const { texts, draws } = engine.diagnose(profile.surname, profile.givenName, profile.gender,
+                                             profile.leaning, profile.temperament);
     if (texts.length !== 5) {
         say('診断できませんでした。もう一度「診断」を押してください。');
         return;
     }
+    tellAboutAddress('');
+    const isNew = !windows.has(ResultName);
+    shownResult = { profile, draws };
     presentDiagnosis(texts);
+    if (isNew) {
+        pageHistory.opened();
+    } else {
+        pageHistory.changed();
+    }
 }
 
 // ---- the result window ----
@@ -90,7 +164,7 @@ function presentDiagnosis(texts) {
         panel = makeWindow(windowRows[ResultName],
                            ['タイトル', 'Label1', '本名', 'Label2', 'あだ名', 'Label3', '必殺技',
                             'Label4', 'コードネーム', 'Label5', '名言', 'End', 'カード発行'],
-                           { onClose: () => closeWindow(ResultName) });
+                           { onClose: () => closeByBox(ResultName) });
         panel.section.setAttribute('role', 'region');
         panel.controls.get('End').addEventListener('click', endProgram);
         panel.controls.get('カード発行').addEventListener('click', issueCard);
@@ -107,6 +181,7 @@ function presentDiagnosis(texts) {
         result.title = texts[at];
     });
     say(`診断結果。${resultsText().replace(/\n/g, '。')}`);
+    toFront(ResultName);
     bringForward(panel.section, panel.controls.get('End'));
 }
 
@@ -125,6 +200,16 @@ const shownDiagnosis = () => Object.fromEntries(resultRows().map(({ result }) =>
     [result.dataset.name, result.textContent]));
 const resultsText = () => resultRows().map(({ result, caption }) =>
     caption.textContent + result.textContent).join('\n');
+// The result labels' names and captions by the design, in the order of the diagnosis's texts.
+const resultDesign = (() => {
+    const row = windowRows[ResultName];
+    return row.controls.filter((one) => one.kind === 'result').sort((a, b) => a.row - b.row)
+        .map((one) => ({ name: one.name,
+                         caption: row.controls.find((c) => c.captionOf === one.name).text }));
+})();
+const textsByName = (texts) => Object.fromEntries(resultDesign.map(({ name }, at) => [name, texts[at]]));
+// A diagnosis's texts as the result window shows them, each after its caption.
+const captionedTexts = (texts) => resultDesign.map(({ caption }, at) => caption + texts[at]).join('\n');
 
 const copyText = (text) => navigator.clipboard.writeText(text).catch(() => {
     say('結果をコピーできませんでした。');
@@ -139,12 +224,25 @@ let codeName = '';
 async function issueCard() {
     const shown = shownDiagnosis();
     const gender = selectedIndex('性別');
+    const isNew = !windows.has(CardName);
+    const texts = resultDesign.map(({ name }) => shown[name]);
+    await showCard(shown, gender);
+    shownCard = { ...shownResult, gender, texts };
+    if (isNew) {
+        pageHistory.opened();
+    } else {
+        pageHistory.changed();
+    }
+}
+
+// Fills the card from the result labels' texts by their names and the gender, and shows it.
+async function showCard(shown, gender) {
     const row = windowRows[CardName];
     let panel = windows.get(CardName);
     const isNew = !panel;
     if (isNew) {
         panel = makeWindow(row, ['コードネーム', '名前', 'ニックネーム', '技能', '名言', '性別', '顔', '印刷'],
-                           { onClose: () => closeWindow(CardName) });
+                           { onClose: () => closeByBox(CardName) });
         panel.controls.get('印刷').addEventListener('click', printShownCard);
         wireCard(panel);
     }
@@ -172,6 +270,7 @@ async function issueCard() {
     if (isNew) {
         show(CardName, panel);
     }
+    toFront(CardName);
     bringForward(panel.section, panel.controls.get('印刷'));
 }
 
@@ -191,16 +290,22 @@ async function printShownCard() {
     }
 }
 
+// The card's menu shares the card, its texts and the link that brings them back; where the
+// browser cannot share, it copies the link.
 function openCardMenu(x, y) {
     const items = [['画像として保存…', () => saveCard(cardClient(), 'png', codeName)],
                    ['PDFとして保存…', () => saveCard(cardClient(), 'pdf', codeName)],
                    ['コピー', () => copyCard(cardClient())]];
     if (navigator.share) {
         items.push(['共有…', () => shareCard(cardClient(), codeName,
-                                             resultsText() || shownCardText())]);
+                                             captionedTexts(shownCard.texts), location.href)]);
+    } else {
+        items.push(['リンクをコピー', copyLink]);
     }
     openMenu(x, y, items, focusPrint);
 }
+const copyLink = () => navigator.clipboard.writeText(location.href).then(
+    () => say('リンクをコピーしました。'), () => say('リンクをコピーできませんでした。'));
 
 function wireCard(panel) {
     const client = panel.client;
@@ -220,19 +325,85 @@ function wireCard(panel) {
     });
 }
 
-// ---- the end, and a new start ----
+// ---- closing, the end, and a new start ----
+function forgetWindow(name) {
+    forget(name);
+    if (name === ResultName) {
+        shownResult = null;
+    } else if (name === CardName) {
+        shownCard = null;
+    }
+}
+function closeByBox(name) {
+    closeWindow(name);
+    forgetWindow(name);
+    pageHistory.closed();
+}
+// Back: the window in front closes, with any question or menu over it.
+function closeFront() {
+    closeQuestions();
+    closeMenus();
+    const name = front.find((one) => one !== InputName);
+    if (name) {
+        closeWindow(name);
+        forgetWindow(name);
+    }
+}
+const closeQuestions = () => document.querySelectorAll('dialog.question').forEach((one) => one.close());
+
 function endProgram() {
+    closeQuestions();
     closeMenus();
     closeAll();
+    front.length = 0;
+    shownResult = null;
+    shownCard = null;
+    tellAboutAddress('');
     desk.hidden = true;
     document.getElementById('ended').hidden = false;
     document.getElementById('again').focus();
+    pageHistory.ended();
 }
-document.getElementById('again').addEventListener('click', () => {
+function startAgain() {
     document.getElementById('ended').hidden = true;
     desk.hidden = engineFailed;
     openInputWindow();
-});
+}
+document.getElementById('again').addEventListener('click', startAgain);
+
+// Opens the windows of a state read from the address, back to front, each diagnosis made again
+// from its draws; with no state, the input window alone.
+async function restore(state) {
+    if (!windows.has(InputName)) {
+        startAgain();
+    }
+    for (const name of [ResultName, CardName]) {
+        closeWindow(name);
+        forgetWindow(name);
+    }
+    if (!state) {
+        return true;
+    }
+    const result = state.result && diagnosisOf(state.result.profile, state.result.draws);
+    const card = state.card && diagnosisOf(state.card.profile, state.card.draws);
+    if ((result && result.length !== 5) || (card && card.length !== 5)) {
+        return false;
+    }
+    writeProfile(state.input);
+    for (const name of [...state.open].reverse()) {
+        if (name === ResultName) {
+            shownResult = { ...state.result };
+            presentDiagnosis(result);
+        } else if (name === CardName) {
+            await showCard(textsByName(card), state.card.gender);
+            shownCard = { ...state.card, texts: card };
+        } else {
+            toFront(InputName);
+            nameBox('姓').focus({ preventScroll: true });
+        }
+    }
+    return true;
+}
 
 if ('serviceWorker' in navigator && location.protocol !== 'file:') {
     window.addEventListener('load', () => {
@@ -241,10 +412,17 @@ if ('serviceWorker' in navigator && location.protocol !== 'file:') {
 }
 
 openInputWindow();
+// The address's state once the engine can make its texts again.
+const ready = engineReady.then(async (started) => {
+    if (started) {
+        await pageHistory.begin();
+    }
+    return started;
+});
 
 // What the tests read: the shown windows with their boxes on the screen.
 self.kokoroPage = {
-    ready: engineReady,
+    ready,
     shownWindows: () => [...windows.entries()].map(([name, panel]) => {
         const box = panel.section.getBoundingClientRect();
         return { name, x: box.left, y: box.top, width: box.width, height: box.height };

@@ -490,7 +490,8 @@ describe('for screen readers', () => {
          });
 
     test('axe-core finds no violation with the three windows open', async () => {
-        await page.addScriptTag({ path: require.resolve('axe-core/axe.min.js') });
+        // Run as the DevTools run it: the page's policy allows no script of its own inline.
+        await page.evaluate(fs.readFileSync(require.resolve('axe-core/axe.min.js'), 'utf8'));
         const violations = await page.evaluate(async () =>
             (await window.axe.run(document)).violations.map((one) =>
                 `${one.id}: ${one.nodes.map((node) => node.target.join(' ')).join(', ')}`));
