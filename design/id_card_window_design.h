@@ -91,6 +91,19 @@ inline constexpr GenderRow Genders[] = {
 };
 inline constexpr const char* DefaultPortraitDescription = "覆面の忍者の肖像";
 
+inline constexpr const char* TabOrder[] = {PrintButton.name};
+
+// The card's files are offered as the stem alone, or the stem, the joiner and the code name cut
+// at FileNameLength UTF-16 code units (long enough for any code name the user will read, short
+// enough for every file system), with each refused character in it replaced.
+inline constexpr const char* FileStem = "IDカード";
+inline constexpr const char* FileJoiner = "_";
+inline constexpr int FileNameLength = 64;
+// Windows refuses these too, and the card's files may be carried there; control characters and
+// line and paragraph separators are refused as well.
+inline constexpr const char* FileNameRefused = "/\\:*?\"<>|";
+inline constexpr char16_t FileNameReplacement = u'_';
+
 // 印刷 asks first, with this title and text.
 inline constexpr const char* PrintQuestionTitle = "IDカード発行";
 inline constexpr const char* PrintQuestion = "ＩＤカードを印刷します。";

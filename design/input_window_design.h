@@ -130,4 +130,9 @@ inline constexpr OptionGroupRow TemperamentGroup{
     .options = {{"怒りんぼ", 975}, {"楽観的", 975}, {"悲観的", 975}, {"敏感", 975}, {"鈍感", 975}},
     .optionCount = 5};
 
+// The order Tab walks: the name boxes, each option group (at its selected option), 診断, 終了.
+inline constexpr const char* TabOrder[] = {
+    NameBoxes[0].name,          NameBoxes[1].name,   GenderGroup.frameName, LeaningGroup.frameName,
+    TemperamentGroup.frameName, DiagnoseButton.name, QuitButton.name};
+
 } // namespace kokoro::design::input_window

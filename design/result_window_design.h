@@ -67,4 +67,6 @@ inline constexpr ButtonRow CardButton{.name = "カード発行",
                                       .font = {Mincho, 9.75, true},
                                       .background = rgb(255, 255, 192)};
 
+inline constexpr const char* TabOrder[] = {EndButton.name, CardButton.name};
+
 } // namespace kokoro::design::result_window

@@ -107,8 +107,8 @@ test_site() {
     (cd tests/web && KOKORO_WEB_SITE="$site" \
         KOKORO_ENGINE_TEXTS="$host_build/tests/web/kokoro_engine_texts" \
         KOKORO_DESKTOP_BOXES="$boxes" \
-        node --test --test-concurrency=1 engine.test.js address.test.js page.test.js \
-            page-address.test.js site-extras.test.js)
+        node --test --test-concurrency=1 modules.test.js engine.test.js address.test.js \
+            page.test.js page-address.test.js site-extras.test.js)
 }
 
 # A first and a second visit's bytes and times, and Lighthouse's scores (bench/README.md).

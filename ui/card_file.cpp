@@ -1,6 +1,7 @@
 // The ID card as a PNG picture or a one-page PDF, and the names its files are offered under.
 #include "card_file.h"
 
+#include "id_card_window_design.h"
 #include "pdf_document.h"
 #include "printing.h"
 #include "twips.h"
@@ -20,9 +21,10 @@ namespace kokoro::ui {
 
 namespace {
 
+using namespace design::id_card_window;
+
 constexpr double PointsPerInch = 72.0;
-// Long enough for any code name the user will read, short enough for every file system.
-constexpr qsizetype MaxNameLength = 64;
+constexpr qsizetype MaxNameLength = FileNameLength;
 
 std::optional<QByteArray> pngBytes(QWidget* card, const QWidget* leftOut) {
     const QImage image = toolkit::windowPicture(card, PngDotsPerInch, leftOut);
@@ -52,8 +54,7 @@ std::optional<QByteArray> pdfBytes(QWidget* card, const QWidget* leftOut) {
 }
 
 bool isRefusedInFileNames(QChar c) {
-    // Windows refuses these too, and the card's files may be carried there.
-    static const QString reserved = QStringLiteral("/\\:*?\"<>|");
+    static const QString reserved = QString::fromUtf8(FileNameRefused);
     return c.category() == QChar::Other_Control || c.category() == QChar::Separator_Line ||
            c.category() == QChar::Separator_Paragraph || reserved.contains(c);
 }
@@ -72,7 +73,7 @@ QString safeFileName(const QString& text) {
         if (name.size() == MaxNameLength) {
             break;
         }
-        name += isRefusedInFileNames(c) ? QChar(u'_') : c;
+        name += isRefusedInFileNames(c) ? QChar(FileNameReplacement) : c;
     }
     // A cut through a pair of surrogates would leave half a character.
     if (!name.isEmpty() && name.back().isHighSurrogate()) {
@@ -87,8 +88,10 @@ QString suggestedCardFile(const QString& codeName) {
         folder = QDir::homePath();
     }
     const QString name = safeFileName(codeName);
-    return QDir(folder).filePath(name.isEmpty() ? QStringLiteral("IDカード.png")
-                                                : QStringLiteral("IDカード_%1.png").arg(name));
+    const QString stem = QString::fromUtf8(FileStem);
+    return QDir(folder).filePath(
+        (name.isEmpty() ? stem : stem + QString::fromUtf8(FileJoiner) + name) +
+        QStringLiteral(".png"));
 }
 
 CardFileTarget cardFileTarget(const QString& chosenPath, const QString& chosenFilter) {

@@ -135,14 +135,18 @@ InputWindow::InputWindow(kokoro::RandomSource& source)
     setDefaultButton(diagnoseButton);
     setCancelButton(quitButton);
 
-    QList<QWidget*> order(nameBoxes_.begin(), nameBoxes_.end());
-    for (const QButtonGroup* group : {genders_, leanings_, temperaments_}) {
-        for (QAbstractButton* option : group->buttons()) {
-            order.append(option);
+    // The design's tab order names the controls; an option group is its options.
+    QList<QWidget*> order;
+    for (const char* name : TabOrder) {
+        QWidget* control = findChild<QWidget*>(QString::fromUtf8(name), Qt::FindDirectChildrenOnly);
+        if (const auto* frame = qobject_cast<QGroupBox*>(control)) {
+            for (QAbstractButton* option : frame->findChild<QButtonGroup*>()->buttons()) {
+                order.append(option);
+            }
+        } else if (control) {
+            order.append(control);
         }
     }
-    order.append(diagnoseButton);
-    order.append(quitButton);
     for (qsizetype i = 1; i < order.size(); ++i) {
         setTabOrder(order[i - 1], order[i]);
     }

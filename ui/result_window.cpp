@@ -50,7 +50,10 @@ ResultWindow::ResultWindow()
 
     QPushButton* end = toolkit::addButton(this, EndButton);
     QPushButton* card = toolkit::addButton(this, CardButton);
-    setTabOrder(end, card);
+    for (std::size_t at = 1; at < std::size(TabOrder); ++at) {
+        setTabOrder(findChild<QWidget*>(QString::fromUtf8(TabOrder[at - 1])),
+                    findChild<QWidget*>(QString::fromUtf8(TabOrder[at])));
+    }
     end->setFocus();
 
     connect(end, &QPushButton::clicked, this, &ResultWindow::endRequested);

@@ -1,21 +1,16 @@
 // What can be done with an issued card: copy its picture, save it as PNG or PDF, share it, and
 // print it at its true size after asking.
 import { download, drawCard, FileDotsPerInch, pdfOf, pngAt } from './card.js';
+import { cardFileName } from './card-file-name.js';
 import { windowRows } from './design-windows.js';
 import { CardName, say } from './desk.js';
-import { ask } from './question.js';
+import { ask, tell } from './question.js';
 
 const cardRow = windowRows[CardName];
 
 // The card window's client area drawn at the files' resolution.
 const cardPicture = (client) => drawCard(client, FileDotsPerInch);
 const cardPng = (client) => pngAt(cardPicture(client), FileDotsPerInch);
-
-export const cardFileName = (codeName, extension) => {
-    const safe = codeName.replace(/[\\/:*?"<>|\u0000-\u001f]/g, '_').trim();
-    return safe ? `IDカード_${safe}.${extension}` : `IDカード.${extension}`;
-};
-const cardTwips = () => [cardRow.width * 15, cardRow.height * 15];
 
 export async function copyCard(client) {
     const png = await cardPng(client);
@@ -27,19 +22,24 @@ export async function copyCard(client) {
     }
 }
 
-// kind is 'png' or 'pdf'.
+// kind is 'png' or 'pdf'. A file that cannot be made is said so, as the desktop warns.
 export async function saveCard(client, kind, codeName) {
-    await document.fonts.ready;
-    const canvas = cardPicture(client);
-    const blob = kind === 'pdf' ? await pdfOf(canvas, ...cardTwips())
-        : await pngAt(canvas, FileDotsPerInch);
-    download(blob, cardFileName(codeName, kind));
+    try {
+        await document.fonts.ready;
+        const canvas = cardPicture(client);
+        const blob = kind === 'pdf' ? await pdfOf(canvas, ...cardRow.twips)
+            : await pngAt(canvas, FileDotsPerInch);
+        download(blob, cardFileName(cardRow.file, codeName, kind));
+    } catch (error) {
+        // Under the title the card's messages all bear, the print question's among them.
+        await tell(cardRow.printQuestionTitle, 'IDカードを保存できませんでした。');
+    }
 }
 
 // Shares the given text and link with the card's picture, where the browser can share files.
 export async function shareCard(client, codeName, text, url) {
     const png = await cardPng(client);
-    const file = new File([png], cardFileName(codeName, 'png'), { type: 'image/png' });
+    const file = new File([png], cardFileName(cardRow.file, codeName, 'png'), { type: 'image/png' });
     const shared = { title: 'ココロミトオス', text, url };
     if (navigator.canShare && navigator.canShare({ ...shared, files: [file] })) {
         shared.files = [file];

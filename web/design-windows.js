@@ -26,9 +26,10 @@ export const spokenText = (caption, text) =>
 const keyOf = (control) => control.index >= 0 ? `${control.name}/${control.index}` : control.name;
 
 // A window's panel: frame, caption bar with its buttons, and the client area's controls in the
-// order of the given names (the tab order), each in its design box and stacked as the design
-// lists them, front first. onFold is told when the window folds or unfolds.
-export function makeWindow(row, order, { label, onClose, onFold }) {
+// design's order (as a screen reader reads them and Tab walks them), each in its design box and
+// stacked as the design lists them, front first. onFold is told when the window folds or
+// unfolds.
+export function makeWindow(row, { label, onClose, onFold }) {
     const section = element('section', { class: 'window', id: row.name,
                                           'aria-labelledby': `${row.name}-caption` });
     if (label) {
@@ -82,7 +83,7 @@ export function makeWindow(row, order, { label, onClose, onFold }) {
         }
         placed.add(key);
     };
-    for (const key of order) {
+    for (const key of row.order) {
         place(key);
         // A frame's options follow it.
         const frame = row.controls.find((one) => one.name === key && one.kind === 'frame');
@@ -95,7 +96,28 @@ export function makeWindow(row, order, { label, onClose, onFold }) {
             place(key);
         }
     }
+    pressByKeys(section, row, controls);
     return { section, client, controls, close };
+}
+
+// Alt and a button's access key press the button, as on the desktop; told, not left to
+// accesskey, whose modifiers differ from browser to browser.
+function pressByKeys(section, row, controls) {
+    const keyed = row.controls.filter((one) => one.keys).map((one) => ({
+        key: one.keys.replace(/^Alt\+/, '').toLowerCase(), button: controls.get(keyOf(one)) }));
+    if (keyed.length === 0) {
+        return;
+    }
+    section.addEventListener('keydown', (event) => {
+        if (!event.altKey || event.ctrlKey || event.metaKey) {
+            return;
+        }
+        const pressed = keyed.find(({ key }) => event.key.toLowerCase() === key);
+        if (pressed) {
+            event.preventDefault();
+            pressed.button.click();
+        }
+    });
 }
 
 function makeControl(windowRow, control) {
@@ -138,11 +160,10 @@ function makeControl(windowRow, control) {
                                                 spokenCaption(control.text) });
         const mark = control.text.indexOf('&');
         if (mark >= 0 && mark + 1 < control.text.length) {
-            const key = control.text[mark + 1];
-            // Alt and the key press it (the card's keys); told, not left to accesskey,
-            // whose modifiers differ from browser to browser.
-            button.setAttribute('aria-keyshortcuts', `Alt+${key.toUpperCase()}`);
-            button.append(control.text.slice(0, mark), element('u', {}, key),
+            if (control.keys) {
+                button.setAttribute('aria-keyshortcuts', control.keys);
+            }
+            button.append(control.text.slice(0, mark), element('u', {}, control.text[mark + 1]),
                           control.text.slice(mark + 2));
         } else {
             button.textContent = control.text;

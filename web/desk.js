@@ -1,6 +1,6 @@
 // The desk: the windows shown and where they stand on the screen, and the live line that
 // tells a screen reader what happened.
-import { windowRows } from './design-windows.js';
+import { design, windowRows } from './design-windows.js';
 import { arrange, Gap } from './layout.js';
 
 export const InputName = 'frmMain';
@@ -18,6 +18,14 @@ export const say = (text) => {
     announce.textContent = text;
 };
 
+// A window's outer size in design pixels, frame and caption bar included; a folded window
+// keeps only its caption bar.
+const outerSize = (name) => ({
+    width: windowRows[name].width + 2 * design.frame,
+    height: (windows.get(name).section.classList.contains('minimized') ? 0
+        : windowRows[name].height) + 2 * design.frame + design.bar,
+});
+
 // Places the shown windows at the arrangement that fits the screen best.
 export function layout() {
     const shown = Order.filter((name) => windows.has(name));
@@ -26,9 +34,7 @@ export function layout() {
     }
     const room = { width: Math.max(1, document.documentElement.clientWidth - 2 * Gap),
                    height: Math.max(1, window.innerHeight - 2 * Gap) };
-    const best = arrange(room, shown.map((name) => ({
-        width: windowRows[name].width, height: windowRows[name].height,
-        folded: windows.get(name).section.classList.contains('minimized') })));
+    const best = arrange(room, shown.map((name) => outerSize(name)));
     document.documentElement.style.setProperty('--px', `${best.scale}px`);
     shown.forEach((name, at) => {
         const section = windows.get(name).section;

@@ -1,22 +1,12 @@
 // Where the shown windows go: a pure function of the room on the screen and the windows' sizes.
 
-// The window frame on each side and the caption bar, in design pixels.
-export const Frame = 2;
-export const Bar = 22;
 // The room between the windows, in design pixels at the chosen scale.
 export const Gap = 8;
 
-// A window's outer size in design pixels; a folded window keeps only its caption bar.
-export const outerSize = ({ width, height, folded }) => ({
-    width: width + 2 * Frame,
-    height: (folded ? 0 : height) + 2 * Frame + Bar,
-});
-
 // The arrangements the shown windows can take: one column, one row, or the first window beside
 // a column of the others; the one whose scale is largest wins, never above 1. Places are in
-// design pixels; the scale turns them into CSS pixels.
-export function arrange(room, windows) {
-    const sizes = windows.map(outerSize);
+// design pixels, as are the windows' outer sizes; the scale turns them into CSS pixels.
+export function arrange(room, sizes) {
     if (sizes.length === 0) {
         return { places: [], scale: 1, width: 0, height: 0 };
     }

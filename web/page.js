@@ -3,11 +3,10 @@
 import { addressFormat } from './address.js';
 import { copyCard, printCard, saveCard, shareCard } from './card-actions.js';
 import { closeMenus, onMenuRequest, openMenu } from './card-menu.js';
-import { makeWindow, spokenText, windowRows } from './design-windows.js';
+import { design, makeWindow, spokenText, windowRows } from './design-windows.js';
 import { bringForward, CardName, closeAll, closeWindow, desk, InputName, layout, ResultName, say,
          show, windows } from './desk.js';
 import { startEngine } from './engine-start.js';
-import { Frame } from './layout.js';
 import { followHistory } from './page-history.js';
 
 let engine = null;
@@ -79,13 +78,11 @@ function tellAboutAddress(line) {
 // ---- the input window ----
 function openInputWindow() {
     const row = windowRows[InputName];
-    const panel = makeWindow(row, ['タイトル影', 'タイトル', '説明文', 'Label1', '姓', 'Label2', '名',
-                                   'Frame1', 'Frame2', 'Frame3', '診断', '終了'],
-                             { label: row.controls.find((one) => one.name === 'タイトル').text,
+    const panel = makeWindow(row, { label: row.controls.find((one) => one.name === 'タイトル').text,
                                onClose: endProgram, onFold: layout });
     // Load: the titles span the window's outer width, the client and the frame on both sides.
     for (const name of ['タイトル', 'タイトル影']) {
-        panel.controls.get(name).style.width = `calc(var(--px) * ${row.width + 2 * Frame})`;
+        panel.controls.get(name).style.width = `calc(var(--px) * ${row.width + 2 * design.frame})`;
     }
     panel.controls.get('診断').addEventListener('click', diagnose);
     panel.controls.get('終了').addEventListener('click', endProgram);
@@ -161,10 +158,7 @@ async function diagnose() {
 function presentDiagnosis(texts) {
     let panel = windows.get(ResultName);
     if (!panel) {
-        panel = makeWindow(windowRows[ResultName],
-                           ['タイトル', 'Label1', '本名', 'Label2', 'あだ名', 'Label3', '必殺技',
-                            'Label4', 'コードネーム', 'Label5', '名言', 'End', 'カード発行'],
-                           { onClose: () => closeByBox(ResultName) });
+        panel = makeWindow(windowRows[ResultName], { onClose: () => closeByBox(ResultName) });
         panel.section.setAttribute('role', 'region');
         panel.controls.get('End').addEventListener('click', endProgram);
         panel.controls.get('カード発行').addEventListener('click', issueCard);
@@ -241,8 +235,7 @@ async function showCard(shown, gender) {
     let panel = windows.get(CardName);
     const isNew = !panel;
     if (isNew) {
-        panel = makeWindow(row, ['コードネーム', '名前', 'ニックネーム', '技能', '名言', '性別', '顔', '印刷'],
-                           { onClose: () => closeByBox(CardName) });
+        panel = makeWindow(row, { onClose: () => closeByBox(CardName) });
         panel.controls.get('印刷').addEventListener('click', printShownCard);
         wireCard(panel);
     }
@@ -318,9 +311,6 @@ function wireCard(panel) {
             event.preventDefault();
             const box = client.getBoundingClientRect();
             openCardMenu(box.left + box.width / 2, box.top + box.height / 2);
-        } else if (event.altKey && (event.key === 'p' || event.key === 'P')) {
-            event.preventDefault();
-            printShownCard();
         }
     });
 }

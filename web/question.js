@@ -1,8 +1,18 @@
-// A modal question with OK and Cancel, as the desktop's message box asks it.
+// A modal question with OK and Cancel, and a modal message with OK alone, as the desktop's
+// message boxes ask and tell.
 import { element } from './design-windows.js';
 
 // Resolves to true for OK, false for Cancel; OK comes first and is the default, Esc is Cancel.
 export function ask(title, text) {
+    return messageBox(title, text, true);
+}
+
+// Resolves once the message is closed, by OK or Esc.
+export function tell(title, text) {
+    return messageBox(title, text, false);
+}
+
+function messageBox(title, text, withCancel) {
     return new Promise((answer) => {
         const dialog = element('dialog', { class: 'question', 'aria-labelledby': 'question-title',
                                            'aria-describedby': 'question-text' });
@@ -11,7 +21,10 @@ export function ask(title, text) {
         const answers = element('div', { class: 'answers' });
         const ok = element('button', { type: 'button', autofocus: '' }, 'OK');
         const cancel = element('button', { type: 'button' }, 'キャンセル');
-        answers.append(ok, cancel);
+        answers.append(ok);
+        if (withCancel) {
+            answers.append(cancel);
+        }
         dialog.append(answers);
         let result = false;
         ok.addEventListener('click', () => { result = true; dialog.close(); });

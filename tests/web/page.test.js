@@ -592,3 +592,33 @@ test('the keyboard alone diagnoses, issues the card and saves it through the car
          assert.equal(png.toString('latin1', 1, 4), 'PNG');
          assert.equal(await page.$('#カードメニュー'), null);
      });
+
+test('a long surname\'s card is saved under a name cut as the desktop cuts it; a file that cannot ' +
+     'be made is said so', async (t) => {
+    const { page } = await openProgram(chromium.browser, server.url);
+    const downloads = await downloadsInto(page);
+    t.after(async () => {
+        await page.close();
+        fs.rmSync(downloads, { recursive: true, force: true });
+    });
+    await page.$eval(inWindow('frmMain', '姓'), (box) => { box.value = '長'.repeat(150); });
+    await diagnoseAndIssueCard(page);
+    const codeName = (await texts(page, 'frm診断結果', ['コードネーム']))[0];
+    for (const [item, extension] of [[1, '.png'], [2, '.pdf']]) {
+        await page.click(inWindow('IDカード', '名前'), { button: 'right' });
+        await page.waitForSelector('#カードメニュー');
+        await page.click(`#カードメニュー [role="menuitem"]:nth-child(${item})`);
+        const file = path.basename(await arrived(downloads, extension));
+        assert.equal(file, `IDカード_${codeName.slice(0, 64)}${extension}`);
+    }
+    await page.evaluate(() => { HTMLCanvasElement.prototype.toBlob = (done) => done(null); });
+    await page.click(inWindow('IDカード', '名前'), { button: 'right' });
+    await page.waitForSelector('#カードメニュー');
+    await page.click('#カードメニュー [role="menuitem"]:nth-child(1)');
+    await page.waitForSelector('dialog.question[open]');
+    assert.equal(await page.$eval('dialog.question p', (text) => text.textContent),
+                 'IDカードを保存できませんでした。');
+    assert.equal(await page.$$eval('dialog.question button', (all) => all.length), 1);
+    await page.keyboard.press('Enter');
+    await page.waitForFunction(() => !document.querySelector('dialog.question'));
+});

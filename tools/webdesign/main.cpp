@@ -3,15 +3,21 @@
 //   kokoro-webdesign FOLDER
 //
 // writes FOLDER/design.css, every window's and control's box, colours and font in CSS pixels at
-// 96 dots an inch times the page's scale (--px), and FOLDER/design.js, the windows' texts,
-// names and order for the page's script.
+// 96 dots an inch times the page's scale (--px), the window frame and the card's print size,
+// and FOLDER/design.js, the windows' texts, names, orders and keys for the page's script.
 #include "design_rows.h"
 #include "id_card_window_design.h"
 #include "input_window_design.h"
 #include "result_window_design.h"
+#include "window_frame_design.h"
+
+#include <QByteArray>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QString>
 
 #include <cmath>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -30,6 +36,9 @@ long cssPixels(int twips) {
 double cssFontPixels(double points) {
     return points * 96.0 / 72.0;
 }
+double millimetres(int twips) {
+    return twips * 25.4 / TwipsPerInch;
+}
 
 std::string number(double value) {
     std::ostringstream text;
@@ -37,30 +46,8 @@ std::string number(double value) {
     return text.str();
 }
 
-std::string jsonText(const std::string& text) {
-    std::string quoted = "\"";
-    for (const char c : text) {
-        switch (c) {
-        case '"':
-            quoted += "\\\"";
-            break;
-        case '\\':
-            quoted += "\\\\";
-            break;
-        case '\n':
-            quoted += "\\n";
-            break;
-        default:
-            if (static_cast<unsigned char>(c) < 0x20) {
-                char escaped[8];
-                std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
-                quoted += escaped;
-            } else {
-                quoted += c;
-            }
-        }
-    }
-    return quoted + "\"";
+QString text(const char* utf8) {
+    return QString::fromUtf8(utf8);
 }
 
 std::string cssColour(Rgb colour) {
@@ -91,15 +78,16 @@ std::string cssBox(const TwipsRect& place) {
            "; height: " + scaled(cssPixels(place.height)) + ";";
 }
 
-// One control of the page: its rule in the style sheet and its entry in the data.
+// One control of the page: its rule in the style sheet and its entry in the data, which holds
+// what the page's script reads of it beyond its kind, name, index and text.
 struct Control {
     std::string kind;
     std::string name;
     int index = -1;
-    std::string text;
+    const char* text;
     TwipsRect place;
     std::string style;
-    std::string extra;
+    QJsonObject data{};
 };
 
 std::string selector(const WindowRow& window, const Control& control) {
@@ -110,120 +98,195 @@ std::string selector(const WindowRow& window, const Control& control) {
     return chosen;
 }
 
-Control label(const LabelRow& row) {
+Control label(const LabelRow& row, const char* kind = "label") {
     std::string style = cssFont(row.font);
     if (row.colour != PlatformColour) {
         style += " color: " + cssColour(row.colour) + ";";
     }
     style += row.alignment == TextAlign::Centre ? " text-align: center;" : " text-align: left;";
-    return {"label", row.name, -1, row.text, row.place, style, ""};
+    return {kind, row.name, -1, row.text, row.place, style};
+}
+
+// The key that Alt presses a button with, from the "&" in its caption, as "Alt+P".
+QString accessKeys(const char* caption) {
+    const QString shown = text(caption);
+    const qsizetype mark = shown.indexOf(u'&');
+    if (mark < 0 || mark + 1 >= shown.size()) {
+        return {};
+    }
+    return QStringLiteral("Alt+") + shown.at(mark + 1).toUpper();
 }
 
 Control button(const ButtonRow& row) {
-    std::string extra;
+    QJsonObject data;
     if (row.spokenName) {
-        extra = ", \"spokenName\": " + jsonText(row.spokenName);
+        data.insert("spokenName", text(row.spokenName));
+    }
+    if (const QString keys = accessKeys(row.caption); !keys.isEmpty()) {
+        data.insert("keys", keys);
     }
     return {"button",  row.name,
             -1,        row.caption,
             row.place, cssFont(row.font) + " background-color: " + cssColour(row.background) + ";",
-            extra};
+            data};
 }
 
+// A window: its controls from the front to the back, the order the page lays them out in (the
+// order a screen reader reads them and Tab walks them), and what else the page reads of it.
 struct Window {
     const WindowRow& row;
     std::vector<Control> controls;
-    std::string extra;
+    QJsonArray order;
+    QJsonObject data;
 };
 
 Window inputWindow() {
     namespace w = input_window;
-    Window window{w::Window, {}, ""};
+    Window window{w::Window, {}, {}, {{"titleBar", "minimize close"}}};
     // From the front of the window to the back, as the design lists them.
     for (const w::OptionGroupRow* group :
          {&w::TemperamentGroup, &w::LeaningGroup, &w::GenderGroup}) {
-        std::string options;
+        QJsonArray options;
         for (int index = 0; index < group->optionCount; ++index) {
-            options += std::string(index ? ", " : "") + jsonText(group->options[index].caption);
+            options.append(text(group->options[index].caption));
         }
         window.controls.push_back(
-            {"frame", group->frameName, -1, group->frameCaption, group->place,
+            {"frame",
+             group->frameName,
+             -1,
+             group->frameCaption,
+             group->place,
              cssFont(w::DefaultFont) + " background-color: " + cssColour(w::Cream) + ";",
-             ", \"group\": " + jsonText(group->optionName) + ", \"options\": [" + options + "]"});
+             {{"group", text(group->optionName)}, {"options", options}}});
         for (int index = 0; index < group->optionCount; ++index) {
             window.controls.push_back(
-                {"option", group->optionName, index, group->options[index].caption,
+                {"option",
+                 group->optionName,
+                 index,
+                 group->options[index].caption,
                  optionPlace(*group, index),
                  cssFont(group->optionFont) + " background-color: " + cssColour(w::Cream) + ";",
-                 ", \"frame\": " + jsonText(group->frameName)});
+                 {{"frame", text(group->frameName)}}});
         }
     }
     for (const w::NameBoxRow& box : {w::NameBoxes[1], w::NameBoxes[0]}) {
-        window.controls.push_back({"textbox", box.name, -1, box.text, box.place, cssFont(box.font),
-                                   ", \"caption\": " + jsonText(box.caption.name)});
+        window.controls.push_back({"textbox",
+                                   box.name,
+                                   -1,
+                                   box.text,
+                                   box.place,
+                                   cssFont(box.font),
+                                   {{"caption", text(box.caption.name)}}});
     }
     window.controls.push_back(button(w::QuitButton));
     window.controls.push_back(button(w::DiagnoseButton));
-    window.controls.back().extra += ", \"default\": true";
-    window.controls[window.controls.size() - 2].extra += ", \"cancel\": true";
     for (const w::NameBoxRow& box : {w::NameBoxes[1], w::NameBoxes[0]}) {
         window.controls.push_back(label(box.caption));
     }
     window.controls.push_back(label(w::Explanation));
     window.controls.push_back(label(w::Title));
     window.controls.push_back(label(w::TitleShadow));
-    window.extra = R"(, "titleBar": "minimize close")";
+    // The titles and the explanation, then the tab order with each name box after its caption.
+    for (const char* name : {w::TitleShadow.name, w::Title.name, w::Explanation.name}) {
+        window.order.append(text(name));
+    }
+    for (const char* name : w::TabOrder) {
+        for (const w::NameBoxRow& box : w::NameBoxes) {
+            if (std::string(box.name) == name) {
+                window.order.append(text(box.caption.name));
+            }
+        }
+        window.order.append(text(name));
+    }
     return window;
 }
 
 Window resultWindow() {
     namespace w = result_window;
-    Window window{w::Window, {}, ""};
+    Window window{w::Window, {}, {}, {{"titleBar", "close"}}};
     window.controls.push_back(button(w::CardButton));
     window.controls.push_back(button(w::EndButton));
     for (int row = 4; row >= 0; --row) {
         window.controls.push_back(label(w::resultStyle(w::Results[row].caption)));
-        window.controls.back().extra = ", \"captionOf\": " + jsonText(w::Results[row].result.name);
+        window.controls.back().data.insert("captionOf", text(w::Results[row].result.name));
     }
     for (int row = 4; row >= 0; --row) {
-        window.controls.push_back(label(w::resultStyle(w::Results[row].result)));
-        window.controls.back().kind = "result";
-        window.controls.back().extra = ", \"row\": " + std::to_string(row);
+        window.controls.push_back(label(w::resultStyle(w::Results[row].result), "result"));
+        window.controls.back().data.insert("row", row);
     }
     window.controls.push_back(label(w::Title));
-    window.extra = R"(, "titleBar": "close", "foreground": )" + jsonText(cssColour(w::Foreground));
+    // The title, each result after its caption, then the tab order.
+    window.order.append(text(w::Title.name));
+    for (const w::ResultRow& result : w::Results) {
+        window.order.append(text(result.caption.name));
+        window.order.append(text(result.result.name));
+    }
+    for (const char* name : w::TabOrder) {
+        window.order.append(text(name));
+    }
     return window;
 }
 
 Window idCardWindow() {
     namespace w = id_card_window;
-    Window window{w::Window, {}, ""};
+    QJsonArray genders;
+    for (const auto& gender : w::Genders) {
+        genders.append(
+            QJsonObject{{"text", text(gender.text)},
+                        {"picture", QStringLiteral("portraits/%1.png").arg(text(gender.drawing))},
+                        {"description", text(gender.portraitDescription)}});
+    }
+    Window window{w::Window,
+                  {},
+                  {},
+                  {{"titleBar", "close"},
+                   {"twips", QJsonArray{w::Window.width, w::Window.height}},
+                   {"genders", genders},
+                   {"printQuestionTitle", text(w::PrintQuestionTitle)},
+                   {"printQuestion", text(w::PrintQuestion)},
+                   {"file", QJsonObject{{"stem", text(w::FileStem)},
+                                        {"joiner", text(w::FileJoiner)},
+                                        {"nameLength", w::FileNameLength},
+                                        {"refused", text(w::FileNameRefused)},
+                                        {"replacement", QString(QChar(w::FileNameReplacement))}}}}};
     window.controls.push_back(button(w::PrintButton));
     window.controls.push_back(label(w::GenderLabel));
     for (int line = 4; line >= 0; --line) {
-        window.controls.push_back(label(w::CardLines[line].label));
-        window.controls.back().kind = "cardline";
-        window.controls.back().extra = ", \"prefix\": " + jsonText(w::CardLines[line].prefix) +
-                                       ", \"takenFrom\": " + jsonText(w::CardLines[line].takenFrom);
+        window.controls.push_back(label(w::CardLines[line].label, "cardline"));
+        window.controls.back().data = {{"prefix", text(w::CardLines[line].prefix)},
+                                       {"takenFrom", text(w::CardLines[line].takenFrom)}};
     }
-    window.controls.push_back({"picture", w::FaceName, -1, "", w::FacePlace, "",
-                               ", \"spokenName\": " + jsonText(w::FaceSpokenName)});
-    std::string genders;
-    for (const auto& gender : w::Genders) {
-        genders +=
-            std::string(genders.empty() ? "" : ", ") + "{\"text\": " + jsonText(gender.text) +
-            ", \"picture\": " + jsonText(std::string("portraits/") + gender.drawing + ".png") +
-            ", \"description\": " + jsonText(gender.portraitDescription) + "}";
+    window.controls.push_back({"picture",
+                               w::FaceName,
+                               -1,
+                               "",
+                               w::FacePlace,
+                               "",
+                               {{"spokenName", text(w::FaceSpokenName)}}});
+    // The card's lines from the top, the gender, the portrait, then the tab order.
+    for (const w::CardLine& line : w::CardLines) {
+        window.order.append(text(line.label.name));
     }
-    window.extra = R"(, "titleBar": "close", "genders": [)" + genders +
-                   "], \"printQuestionTitle\": " + jsonText(w::PrintQuestionTitle) +
-                   ", \"printQuestion\": " + jsonText(w::PrintQuestion);
+    window.order.append(text(w::GenderLabel.name));
+    window.order.append(text(w::FaceName));
+    for (const char* name : w::TabOrder) {
+        window.order.append(text(name));
+    }
     return window;
 }
 
 void writeCss(std::ostream& out, const std::vector<Window>& windows) {
     out << "/* The windows' boxes, colours and fonts, written by kokoro-webdesign from the design "
            "tables. */\n";
+    out << ":root { --frame: " << scaled(WindowFramePixels)
+        << "; --bar: " << scaled(CaptionBarPixels) << "; }\n";
+    // The card prints at its true size.
+    const WindowRow& card = id_card_window::Window;
+    const std::string cardWidth = number(millimetres(card.width)) + "mm";
+    const std::string cardHeight = number(millimetres(card.height)) + "mm";
+    out << "@page { size: " << cardWidth << " " << cardHeight << "; margin: 0; }\n"
+        << ":root { --card-print-width: " << cardWidth << "; --card-print-height: " << cardHeight
+        << "; }\n";
     for (const Window& window : windows) {
         out << "#" << window.row.name << " .client { width: " << scaled(cssPixels(window.row.width))
             << "; height: " << scaled(cssPixels(window.row.height))
@@ -238,29 +301,46 @@ void writeCss(std::ostream& out, const std::vector<Window>& windows) {
     }
 }
 
-void writeData(std::ostream& out, const std::vector<Window>& windows) {
-    out << "// The windows' texts, names and order, written by kokoro-webdesign from the design "
-           "tables.\n'use strict';\nself.kokoroDesign = {\"windows\": [\n";
-    for (std::size_t at = 0; at < windows.size(); ++at) {
-        const Window& window = windows[at];
-        out << "{\"name\": " << jsonText(window.row.name)
-            << ", \"caption\": " << jsonText(window.row.caption)
-            << ", \"width\": " << cssPixels(window.row.width)
-            << ", \"height\": " << cssPixels(window.row.height) << window.extra
-            << ", \"controls\": [\n";
-        for (std::size_t c = 0; c < window.controls.size(); ++c) {
-            const Control& control = window.controls[c];
-            const TwipsRect& p = control.place;
-            out << "  {\"kind\": " << jsonText(control.kind)
-                << ", \"name\": " << jsonText(control.name) << ", \"index\": " << control.index
-                << ", \"text\": " << jsonText(control.text) << ", \"box\": [" << cssPixels(p.left)
-                << ", " << cssPixels(p.top) << ", " << cssPixels(p.width) << ", "
-                << cssPixels(p.height) << "]" << control.extra << "}"
-                << (c + 1 < window.controls.size() ? ",\n" : "\n");
-        }
-        out << "]}" << (at + 1 < windows.size() ? ",\n" : "\n");
+QJsonObject controlData(const Control& control) {
+    QJsonObject data = control.data;
+    data.insert("kind", QString::fromStdString(control.kind));
+    data.insert("name", QString::fromStdString(control.name));
+    if (control.index >= 0) {
+        data.insert("index", control.index);
     }
-    out << "]};\n";
+    // A picture has no text.
+    if (*control.text) {
+        data.insert("text", text(control.text));
+    }
+    return data;
+}
+
+QJsonObject windowData(const Window& window) {
+    QJsonObject data = window.data;
+    data.insert("name", text(window.row.name));
+    data.insert("caption", text(window.row.caption));
+    data.insert("width", static_cast<qint64>(cssPixels(window.row.width)));
+    data.insert("height", static_cast<qint64>(cssPixels(window.row.height)));
+    data.insert("order", window.order);
+    QJsonArray controls;
+    for (const Control& control : window.controls) {
+        controls.append(controlData(control));
+    }
+    data.insert("controls", controls);
+    return data;
+}
+
+void writeData(std::ostream& out, const std::vector<Window>& windows) {
+    QJsonArray all;
+    for (const Window& window : windows) {
+        all.append(windowData(window));
+    }
+    const QJsonObject design{
+        {"windows", all}, {"frame", WindowFramePixels}, {"bar", CaptionBarPixels}};
+    const QByteArray json = QJsonDocument(design).toJson(QJsonDocument::Compact);
+    out << "// The windows' texts, names and order, written by kokoro-webdesign from the design "
+           "tables.\n'use strict';\nself.kokoroDesign = "
+        << json.toStdString() << ";\n";
 }
 
 } // namespace
