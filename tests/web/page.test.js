@@ -412,10 +412,24 @@ const sequences = [
         }
         await devtools.send('Input.insertText', { text: '山田' });
     } },
-    { name: 'keydown 229, a composition, its commit', box: '名', expected: '花子', run: async (page, devtools) => {
-        await emptyBox(page, devtools, '名');
-        await compose(devtools, 'はなこ', '花子');
-    } },
+    { name: 'keydown 229, a composition, its commit, then Safari\'s Enter of 229', box: '名', expected: '花子',
+      run: async (page, devtools) => {
+          await emptyBox(page, devtools, '名');
+          await compose(devtools, 'はなこ', '花子');
+          // Safari sends the Enter that commits a conversion after compositionend, as keyCode
+          // 229 and no longer composing: it is the input method's and diagnoses nothing.
+          await page.evaluate(() => document.addEventListener('keydown', (event) => {
+              window.safariEnter = { key: event.key, keyCode: event.keyCode,
+                                     isComposing: event.isComposing };
+          }, { once: true, capture: true }));
+          await pressEnterComposing(devtools);
+          await devtools.send('Input.dispatchKeyEvent', { type: 'keyUp', key: 'Enter', code: 'Enter',
+                                                          windowsVirtualKeyCode: 229 });
+          await new Promise((done) => setTimeout(done, 200));
+          assert.deepEqual(await page.evaluate(() => window.safariEnter),
+                           { key: 'Enter', keyCode: 229, isComposing: false });
+          assert.deepEqual((await shown(page)).map((one) => one.name), ['frmMain']);
+      } },
     { name: 'a tap, then a composition', box: '名', expected: '権兵衛花子', run: async (page, devtools) => {
         const box = await (await page.$(inWindow('frmMain', '名'))).boundingBox();
         await page.touchscreen.tap(box.x + box.width - 4, box.y + box.height / 2);
