@@ -274,8 +274,6 @@ const focusPrint = () => {
         card.controls.get('印刷').focus();
     }
 };
-const shownCardText = () => windowRows[CardName].controls.filter((one) => one.kind === 'cardline')
-    .map((one) => windows.get(CardName).controls.get(one.name).textContent).join('\n');
 
 async function printShownCard() {
     if (await printCard(cardClient())) {
