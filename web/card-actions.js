@@ -4,6 +4,7 @@ import { download, drawCard, FileDotsPerInch, pdfOf, pngAt } from './card.js';
 import { cardFileName } from './card-file-name.js';
 import { windowRows } from './design-windows.js';
 import { CardName, say } from './desk.js';
+import { putCardOnSheet } from './print-sheet.js';
 import { ask, tell } from './question.js';
 
 const cardRow = windowRows[CardName];
@@ -57,13 +58,7 @@ export async function printCard(client) {
     if (!await ask(cardRow.printQuestionTitle, cardRow.printQuestion)) {
         return false;
     }
-    await document.fonts.ready;
-    const image = document.getElementById('print-card');
-    const canvas = cardPicture(client);
-    await new Promise((done) => {
-        image.onload = image.onerror = done;
-        image.src = canvas.toDataURL('image/png');
-    });
+    await putCardOnSheet(client);
     window.print();
     return true;
 }

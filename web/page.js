@@ -8,6 +8,7 @@ import { bringForward, CardName, closeAll, closeWindow, desk, InputName, layout,
          show, windows } from './desk.js';
 import { startEngine } from './engine-start.js';
 import { followHistory } from './page-history.js';
+import { clearSheet, putCardOnSheet } from './print-sheet.js';
 
 let engine = null;
 let engineFailed = false;
@@ -265,6 +266,7 @@ async function showCard(shown, gender) {
     }
     toFront(CardName);
     bringForward(panel.section, panel.controls.get('印刷'));
+    putCardOnSheet(panel.client);
 }
 
 const cardClient = () => windows.get(CardName).client;
@@ -320,6 +322,7 @@ function forgetWindow(name) {
         shownResult = null;
     } else if (name === CardName) {
         shownCard = null;
+        clearSheet();
     }
 }
 function closeByBox(name) {
@@ -346,6 +349,7 @@ function endProgram() {
     front.length = 0;
     shownResult = null;
     shownCard = null;
+    clearSheet();
     tellAboutAddress('');
     desk.hidden = true;
     document.getElementById('ended').hidden = false;

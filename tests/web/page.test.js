@@ -254,15 +254,16 @@ describe('the whole path on a laptop', () => {
              await page.waitForSelector('dialog.question[open]');
              assert.equal(await page.$eval('dialog.question p', (text) => text.textContent),
                           'ＩＤカードを印刷します。');
+             await page.evaluate(() => {
+                 window.print = () => { window.printed = (window.printed || 0) + 1; };
+             });
              await page.keyboard.press('Escape');
              await page.waitForFunction(() => !document.querySelector('dialog.question'));
-             assert.equal(await page.$eval('#print-card', (image) => image.getAttribute('src')),
-                          null);
-             await page.evaluate(() => { window.print = () => { window.printed = true; }; });
+             assert.equal(await page.evaluate(() => window.printed), undefined);
              await page.click(inWindow('IDカード', '印刷'));
              await page.waitForSelector('dialog.question[open]');
              await page.keyboard.press('Enter');
-             await page.waitForFunction(() => window.printed === true);
+             await page.waitForFunction(() => window.printed === 1);
              const file = path.join(downloads, 'printed.pdf');
              fs.writeFileSync(file, await page.pdf({ preferCSSPageSize: true, printBackground: true }));
              const pdf = pdfPages(file);
@@ -285,6 +286,83 @@ describe('the whole path on a laptop', () => {
         await page.keyboard.press('Escape');
         assert.deepEqual(await shown(page), []);
     });
+});
+
+describe('the browser\'s own Print', () => {
+    test('prints the open card at its true size, the next card once it is issued, and the windows when none is open',
+         async (t) => {
+             const { page } = await openProgram(chromium.browser, server.url);
+             const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'kokoro-print-'));
+             t.after(async () => {
+                 await page.close();
+                 fs.rmSync(folder, { recursive: true, force: true });
+             });
+             let count = 0;
+             // What Ctrl+P or the browser's menu would print now, as a PDF.
+             const printed = async () => {
+                 const file = path.join(folder, `printed-${++count}.pdf`);
+                 fs.writeFileSync(file, await page.pdf({ preferCSSPageSize: true, printBackground: true }));
+                 return file;
+             };
+             // One sheet of about the card's size (Chromium rounds a page's size a little),
+             // black across its whole width and height.
+             const cardSized = (file) => {
+                 const pdf = pdfPages(file);
+                 if (pdf.pages !== 1 || Math.abs(pdf.width * MillimetresPerPoint - 97.1) > 0.5 ||
+                     Math.abs(pdf.height * MillimetresPerPoint - 32.3) > 0.5) {
+                     return false;
+                 }
+                 const picture = `${file}.black`;
+                 execFileSync('pdftoppm', ['-r', '300', '-gray', '-singlefile', file, picture]);
+                 const { width, height } = blackExtent(fs.readFileSync(`${picture}.pgm`));
+                 return Math.abs(width / 300 * 25.4 - 97.1) < 0.3 && Math.abs(height / 300 * 25.4 - 32.3) < 0.3;
+             };
+             // The right end of the code name's line on the printed card, in dots at 300 dpi.
+             const codeLineEnd = (file) => {
+                 const picture = `${file}.picture`;
+                 execFileSync('pdftoppm', ['-r', '300', '-gray', '-singlefile', file, picture]);
+                 const pgm = fs.readFileSync(`${picture}.pgm`);
+                 const [header, width, height] = pgm.toString('latin1', 0, 64)
+                     .match(/^P5\s+(\d+)\s+(\d+)\s+\d+\s/).map((one, at) => (at ? Number(one) : one));
+                 let right = -1;
+                 for (let y = 0; y < Math.floor(height * 255 / 1830); ++y) {
+                     for (let x = 0; x < width; ++x) {
+                         if (pgm[header.length + y * width + x] > 64) {
+                             right = Math.max(right, x);
+                         }
+                     }
+                 }
+                 return right;
+             };
+             const textOf = (file) => execFileSync('pdftotext', [file, '-']).toString();
+             const issueFor = async (surname) => {
+                 const before = await page.$eval('#print-card', (image) => image.getAttribute('src'));
+                 await page.$eval(inWindow('frmMain', '姓'), (box, value) => { box.value = value; }, surname);
+                 await page.click(inWindow('frmMain', '診断'));
+                 await page.click(inWindow('frm診断結果', 'カード発行'));
+                 await waitForWindow(page, 'IDカード');
+                 await page.waitForFunction((old) => document.documentElement.classList.contains('card-on-sheet') &&
+                     document.getElementById('print-card').getAttribute('src') !== old, {}, before);
+             };
+
+             await issueFor('山');
+             const first = await printed();
+             assert.ok(cardSized(first), JSON.stringify(pdfPages(first)));
+             await issueFor('山'.repeat(12));
+             const second = await printed();
+             assert.ok(cardSized(second), JSON.stringify(pdfPages(second)));
+             assert.ok(codeLineEnd(second) > codeLineEnd(first) + 200,
+                       `the second card's code name ends at ${codeLineEnd(second)}, the first's at ${codeLineEnd(first)}`);
+
+             await page.click('#IDカード .close-box');
+             const windows = await printed();
+             assert.ok(!cardSized(windows), 'the closed card printed');
+             assert.match(textOf(windows), /あなたの本名/);
+             await page.click(inWindow('frm診断結果', 'End'));
+             const ended = await printed();
+             assert.ok(!cardSized(ended), 'a card printed after the end');
+             assert.match(textOf(ended), /ココロミトオスを終了しました。/);
+         });
 });
 
 // The bounding box of the black in a binary PGM picture (P5).
