@@ -219,9 +219,11 @@ describe('a friend\'s link in a fresh browser', () => {
                          ['MAN', 'OKAMA', 'WOMAN'][gender]], label);
                      assert.equal(await page.$eval(inWindow('frmMain', '姓'), (box) => box.value),
                                   profile.surname, label);
-                     // Nothing of the names became markup: the page's own images alone, no alert.
+                     // Nothing of the names became markup: the page's own images alone (the
+                     // portraits, and the print sheet's drawing of the card), no alert.
                      assert.deepEqual(await page.$$eval('img', (all) => all.map((one) => one.getAttribute('src'))
-                         .filter((src) => src !== null && !/^portraits\//.test(src))), [], label);
+                         .filter((src) => src !== null && !/^(portraits\/|data:image\/png;base64,)/.test(src))),
+                     [], label);
                      assert.equal(await page.$$eval('script', (all) => all.filter((one) => !one.src).length), 0);
                      assert.deepEqual(seen.dialogs, [], label);
                      assert.deepEqual(seen.errors, [], label);
