@@ -295,7 +295,7 @@ function openCardMenu(x, y) {
     } else {
         items.push(['リンクをコピー', copyLink]);
     }
-    openMenu(x, y, items, focusPrint);
+    openMenu(cardClient(), x, y, items, focusPrint);
 }
 const copyLink = () => navigator.clipboard.writeText(location.href).then(
     () => say('リンクをコピーしました。'), () => say('リンクをコピーできませんでした。'));

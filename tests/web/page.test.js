@@ -714,3 +714,39 @@ test('a long surname\'s card is saved under a name cut as the desktop cuts it; a
     await page.keyboard.press('Enter');
     await page.waitForFunction(() => !document.querySelector('dialog.question'));
 });
+
+test('a menu opened by a long press follows its card when the phone turns, or closes', async (t) => {
+    const { page } = await openProgram(chromium.browser, server.url, (page) =>
+        page.setViewport({ width: 412, height: 915, ...Phone }));
+    t.after(() => page.close());
+    await page.tap(inWindow('frmMain', '診断'));
+    await waitForWindow(page, 'frm診断結果');
+    await page.tap(inWindow('frm診断結果', 'カード発行'));
+    await waitForWindow(page, 'IDカード');
+    const box = await (await page.$(inWindow('IDカード', '名前'))).boundingBox();
+    await page.touchscreen.touchStart(box.x + 4, box.y + box.height / 2);
+    await new Promise((done) => setTimeout(done, 800));
+    await page.touchscreen.touchEnd();
+    await page.waitForSelector('#カードメニュー', { timeout: 3000 });
+    await page.setViewport({ width: 915, height: 412, ...Phone });
+    await new Promise((done) => setTimeout(done, 300));
+    const where = await page.evaluate(() => {
+        const sides = (element) => {
+            const { left, top, right, bottom } = element.getBoundingClientRect();
+            return { left, top, right, bottom };
+        };
+        const menu = document.getElementById('カードメニュー');
+        return { menu: menu && sides(menu), card: sides(document.querySelector('#IDカード .client')),
+                 width: window.innerWidth, height: window.innerHeight };
+    });
+    const { menu, card, width, height } = where;
+    const onScreen = (one) => one.right > 0 && one.bottom > 0 && one.left < width && one.top < height;
+    if (menu) {
+        assert.ok(menu.left >= 0 && menu.top >= 0 && menu.right <= width && menu.bottom <= height,
+                  `the menu is off the screen: ${JSON.stringify(where)}`);
+        assert.ok(menu.left >= card.left - 1 && menu.left <= card.right && menu.top >= card.top - 1 &&
+                  menu.top <= card.bottom, `the menu left its card: ${JSON.stringify(where)}`);
+    } else {
+        assert.ok(!onScreen(card), `the menu closed over a card on the screen: ${JSON.stringify(where)}`);
+    }
+});
