@@ -116,6 +116,7 @@ bench_site() {
     install_test_client
     (cd bench && npm ci --no-audit --no-fund --ignore-scripts >/dev/null)
     KOKORO_WEB_SITE="$site" node bench/web-visits.js
+    KOKORO_WEB_SITE="$site" node bench/web-text-sizes.js
     KOKORO_WEB_SITE="$site" node bench/web-lighthouse.js
 }
 

@@ -3,14 +3,15 @@
 import { download, drawCard, FileDotsPerInch, pdfOf, pngAt } from './card.js';
 import { cardFileName } from './card-file-name.js';
 import { windowRows } from './design-windows.js';
-import { CardName, say } from './desk.js';
+import { atDesignTextSizes, CardName, say } from './desk.js';
 import { putCardOnSheet } from './print-sheet.js';
 import { ask, tell } from './question.js';
 
 const cardRow = windowRows[CardName];
 
-// The card window's client area drawn at the files' resolution.
-const cardPicture = (client) => drawCard(client, FileDotsPerInch);
+// The card window's client area drawn at the files' resolution, its texts at their design
+// sizes.
+const cardPicture = (client) => atDesignTextSizes(() => drawCard(client, FileDotsPerInch));
 const cardPng = (client) => pngAt(cardPicture(client), FileDotsPerInch);
 
 export async function copyCard(client) {

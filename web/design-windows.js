@@ -48,7 +48,6 @@ export function makeWindow(row, { label, onClose, onFold }) {
                                              'aria-expanded': 'true' }, '_');
         minimize.addEventListener('click', () => {
             const folded = section.classList.toggle('minimized');
-            section.style.width = folded ? `calc(var(--px) * ${row.width})` : '';
             minimize.setAttribute('aria-expanded', String(!folded));
             minimize.setAttribute('aria-label', folded ? '元に戻す' : '最小化');
             minimize.title = minimize.getAttribute('aria-label');

@@ -1,7 +1,7 @@
-// The desk: the windows shown and where they stand on the screen, and the live line that
-// tells a screen reader what happened.
+// The desk: the windows shown, from the back to the front, and where they stand on the screen,
+// and the live line that tells a screen reader what happened.
 import { design, windowRows } from './design-windows.js';
-import { arrange, Gap } from './layout.js';
+import { arrange } from './layout.js';
 
 export const InputName = 'frmMain';
 export const ResultName = 'frm診断結果';
@@ -13,6 +13,8 @@ export const desk = document.getElementById('desk');
 export const announce = document.getElementById('announce');
 // The shown windows' panels by their names.
 export const windows = new Map();
+// The shown windows' names from the back to the front.
+const stack = [];
 
 export const say = (text) => {
     announce.textContent = text;
@@ -20,45 +22,83 @@ export const say = (text) => {
 
 // A window's outer size in design pixels, frame and caption bar included; a folded window
 // keeps only its caption bar.
-const outerSize = (name) => ({
-    width: windowRows[name].width + 2 * design.frame,
-    height: (windows.get(name).section.classList.contains('minimized') ? 0
-        : windowRows[name].height) + 2 * design.frame + design.bar,
-});
+const outerSize = (name) => {
+    const folded = windows.has(name) && windows.get(name).section.classList.contains('minimized');
+    const bar = design.frame + design.bar;
+    return { name, width: windowRows[name].width + 2 * design.frame,
+             height: (folded ? 0 : windowRows[name].height) + design.frame + bar, bar };
+};
 
-// Places the shown windows at the arrangement that fits the screen best.
+// The user's text size against the browser's default of 16 CSS pixels.
+const userTextSize = () => parseFloat(getComputedStyle(document.documentElement).fontSize) / 16 || 1;
+
+// The last arrangement, which the tests read.
+let placed = null;
+
+// Places the shown windows as the screen and the text size allow.
 export function layout() {
-    const shown = Order.filter((name) => windows.has(name));
-    if (shown.length === 0) {
+    if (stack.length === 0) {
         return;
     }
-    const room = { width: Math.max(1, document.documentElement.clientWidth - 2 * Gap),
-                   height: Math.max(1, window.innerHeight - 2 * Gap) };
-    const best = arrange(room, shown.map((name) => outerSize(name)));
-    document.documentElement.style.setProperty('--px', `${best.scale}px`);
-    shown.forEach((name, at) => {
+    placed = arrange({ screen: { width: document.documentElement.clientWidth,
+                                 height: window.innerHeight },
+                       zoom: userTextSize(), windows: Order.map(outerSize), shown: [...stack] });
+    desk.classList.toggle('front-alone', !placed.sideBySide);
+    for (const [kind, pixels] of Object.entries(placed.smallestText || {})) {
+        desk.style.setProperty(`--smallest-${kind}`, `${pixels}px`);
+    }
+    stack.forEach((name, depth) => {
+        const { x, y, scale, textZoom, behind } = placed.places[name];
         const section = windows.get(name).section;
-        section.style.left = `${best.places[at].x * best.scale}px`;
-        section.style.top = `${best.places[at].y * best.scale}px`;
+        section.style.setProperty('--px', `${scale}px`);
+        section.style.setProperty('--text-zoom', String(textZoom));
+        section.style.left = `${x}px`;
+        section.style.top = `${y}px`;
+        section.style.zIndex = String(depth + 1);
+        section.classList.toggle('behind', behind);
     });
-    desk.style.height = `${best.height * best.scale}px`;
-    desk.style.width = `${best.width * best.scale}px`;
+    desk.style.height = `${placed.height}px`;
+    desk.style.width = `${placed.width}px`;
+}
+
+export const arrangement = () => placed;
+// The shown windows' names from the front to the back.
+export const shownFromFront = () => [...stack].reverse();
+
+// The window comes to the front.
+function raise(name) {
+    const at = stack.indexOf(name);
+    if (at >= 0 && at < stack.length - 1) {
+        stack.splice(at, 1);
+        stack.push(name);
+        layout();
+    }
 }
 
 export function show(name, panel) {
     windows.set(name, panel);
+    stack.push(name);
     desk.append(panel.section);
+    // A window behind comes to the front when it is pressed or takes the focus.
+    const raiseThis = () => {
+        if (panel.section.classList.contains('behind')) {
+            raise(name);
+        }
+    };
+    panel.section.addEventListener('pointerdown', raiseThis);
+    panel.section.addEventListener('focusin', raiseThis);
     layout();
 }
 
-// Closes a window alone; the focus goes to the input window, as the window system
-// activates the window beneath.
+// Closes a window alone, which brings back the one behind it; the focus goes to the input
+// window, as the window system activates the window beneath.
 export function closeWindow(name) {
     const panel = windows.get(name);
     if (panel) {
         const hadFocus = panel.section.contains(document.activeElement);
         panel.section.remove();
         windows.delete(name);
+        stack.splice(stack.indexOf(name), 1);
         layout();
         const input = windows.get(InputName);
         if (hadFocus && input) {
@@ -72,13 +112,33 @@ export function closeAll() {
         windows.get(name).section.remove();
         windows.delete(name);
     }
+    stack.length = 0;
 }
 
-export function bringForward(section, focus) {
-    section.scrollIntoView({ block: 'nearest', inline: 'nearest' });
+// The window comes to the front and into view, with the focus on the given control.
+export function bringForward(name, focus) {
+    raise(name);
+    windows.get(name).section.scrollIntoView({ block: 'nearest', inline: 'nearest' });
     if (focus) {
         focus.focus({ preventScroll: true });
     }
 }
 
+// The texts at their design sizes while drawing runs, as the card's files and print show them.
+export function atDesignTextSizes(draw) {
+    const floored = desk.classList.contains('front-alone');
+    desk.classList.remove('front-alone');
+    try {
+        return draw();
+    } finally {
+        desk.classList.toggle('front-alone', floored);
+    }
+}
+
 window.addEventListener('resize', layout);
+// The text size can change while the page is open; an element a few text lines wide tells.
+const textSizeProbe = document.createElement('div');
+textSizeProbe.setAttribute('aria-hidden', 'true');
+textSizeProbe.style.cssText = 'position: absolute; visibility: hidden; width: 10rem; height: 0';
+document.body.append(textSizeProbe);
+new ResizeObserver(layout).observe(textSizeProbe);

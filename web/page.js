@@ -5,7 +5,7 @@ import { copyCard, printCard, saveCard, shareCard } from './card-actions.js';
 import { closeMenus, onMenuRequest, openMenu } from './card-menu.js';
 import { design, makeWindow, spokenText, windowRows } from './design-windows.js';
 import { bringForward, CardName, closeAll, closeWindow, desk, InputName, layout, ResultName, say,
-         show, windows } from './desk.js';
+         show, shownFromFront, windows } from './desk.js';
 import { startEngine } from './engine-start.js';
 import { followHistory } from './page-history.js';
 import { clearSheet, putCardOnSheet } from './print-sheet.js';
@@ -29,19 +29,6 @@ const engineReady = startEngine().then((module) => {
     return false;
 });
 
-// The open windows' names, the one in front first; the input window is among them while the
-// program runs.
-const front = [];
-const toFront = (name) => {
-    forget(name);
-    front.unshift(name);
-};
-function forget(name) {
-    const at = front.indexOf(name);
-    if (at >= 0) {
-        front.splice(at, 1);
-    }
-}
 // What made the result window's texts, { profile, draws }, and the card's, { profile, draws,
 // gender, texts }, while they are open.
 let shownResult = null;
@@ -58,7 +45,7 @@ const pageHistory = followHistory({
     resultName: ResultName,
     cardName: CardName,
     current: () => (windows.has(InputName) ? {
-        open: [...front], input: readProfile(),
+        open: shownFromFront(), input: readProfile(),
         result: shownResult && { profile: shownResult.profile, draws: shownResult.draws },
         card: shownCard && { profile: shownCard.profile, draws: shownCard.draws,
                              gender: shownCard.gender },
@@ -107,7 +94,6 @@ function openInputWindow() {
         }
     });
     show(InputName, panel);
-    toFront(InputName);
     panel.controls.get('姓').focus({ preventScroll: true });
 }
 
@@ -176,8 +162,7 @@ function presentDiagnosis(texts) {
         result.title = texts[at];
     });
     say(`診断結果。${resultsText().replace(/\n/g, '。')}`);
-    toFront(ResultName);
-    bringForward(panel.section, panel.controls.get('End'));
+    bringForward(ResultName, panel.controls.get('End'));
 }
 
 // The result labels with their captions, in the order of the diagnosis's texts.
@@ -264,8 +249,7 @@ async function showCard(shown, gender) {
     if (isNew) {
         show(CardName, panel);
     }
-    toFront(CardName);
-    bringForward(panel.section, panel.controls.get('印刷'));
+    bringForward(CardName, panel.controls.get('印刷'));
     putCardOnSheet(panel.client);
 }
 
@@ -317,7 +301,6 @@ function wireCard(panel) {
 
 // ---- closing, the end, and a new start ----
 function forgetWindow(name) {
-    forget(name);
     if (name === ResultName) {
         shownResult = null;
     } else if (name === CardName) {
@@ -334,7 +317,7 @@ function closeByBox(name) {
 function closeFront() {
     closeQuestions();
     closeMenus();
-    const name = front.find((one) => one !== InputName);
+    const name = shownFromFront().find((one) => one !== InputName);
     if (name) {
         closeWindow(name);
         forgetWindow(name);
@@ -346,7 +329,6 @@ function endProgram() {
     closeQuestions();
     closeMenus();
     closeAll();
-    front.length = 0;
     shownResult = null;
     shownCard = null;
     clearSheet();
@@ -390,8 +372,7 @@ async function restore(state) {
             await showCard(textsByName(card), state.card.gender);
             shownCard = { ...state.card, texts: card };
         } else {
-            toFront(InputName);
-            nameBox('姓').focus({ preventScroll: true });
+            bringForward(InputName, nameBox('姓'));
         }
     }
     return true;

@@ -1,6 +1,7 @@
 // The sheet the browser prints, by 印刷 or by its own Print: the open card's picture at its
 // true size, drawn anew whenever a card is issued; with no card open, the windows as they are.
 import { drawCard, FileDotsPerInch } from './card.js';
+import { atDesignTextSizes } from './desk.js';
 
 const sheet = document.getElementById('print-card');
 // The sheet's size while a card is on it, the card's true size (design.css); the windows print
@@ -32,7 +33,7 @@ export function putCardOnSheet(client) {
             }
             done();
         };
-        sheet.src = drawCard(client, FileDotsPerInch).toDataURL('image/png');
+        sheet.src = atDesignTextSizes(() => drawCard(client, FileDotsPerInch)).toDataURL('image/png');
     }));
     return drawn;
 }

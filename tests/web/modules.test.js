@@ -49,3 +49,88 @@ describe('the card\'s file name', () => {
         }
     });
 });
+
+describe('where the windows go', () => {
+    let arrange;
+    let windows;
+    before(async () => {
+        ({ arrange } = await siteModule('layout.js'));
+        const design = siteDesign();
+        // Outer sizes as the desk gives them: the frame on each side, the caption bar on top.
+        const bar = design.frame + design.bar;
+        windows = ['frmMain', 'frm診断結果', 'IDカード'].map((name) => {
+            const row = windowRow(design, name);
+            return { name, width: row.width + 2 * design.frame,
+                     height: row.height + design.frame + bar, bar };
+        });
+    });
+    const All = ['frmMain', 'frm診断結果', 'IDカード'];
+    const overlap = (a, b, size) => a.x < b.x + size(b).width && b.x < a.x + size(a).width &&
+        a.y < b.y + size(b).height && b.y < a.y + size(a).height;
+    // [screen, text size, shown from the back, side by side, the front window's scale]
+    const screens = [
+        [[1400, 900], 1, All, true, 1],
+        [[1024, 700], 1, All, true, 1],
+        [[872, 600], 1, All, true, 1],
+        [[871, 600], 1, ['frmMain'], false, 2],
+        [[700, 600], 1, ['frmMain', 'frm診断結果'], false, 700 / 485],
+        [[1400, 900], 1.25, All, true, 1.25],
+        [[1024, 700], 1.25, All, false, 2.5],
+        [[1400, 900], 2, All, false, 1400 / 371],
+        [[844, 390], 1, ['frmMain'], false, 2],
+        [[844, 390], 1, ['frmMain', 'frm診断結果'], false, 844 / 485],
+        [[412, 915], 1, ['frmMain', 'frm診断結果', 'IDカード'], false, 412 / 371],
+        [[412, 915], 2, ['frmMain', 'frm診断結果'], false, 412 / 485],
+        [[375, 667], 1, ['frmMain'], false, 375 / 363],
+        [[360, 800], 1, ['IDカード', 'frmMain', 'frm診断結果'], false, 360 / 485],
+        [[320, 568], 1, ['frmMain', 'frm診断結果'], false, 320 / 485],
+        [[320, 568], 1, ['frmMain'], false, 320 / 363],
+    ];
+    for (const [[width, height], zoom, shown, sideBySide, frontScale] of screens) {
+        test(`${width}×${height} at ${zoom * 100} % text, ${shown.join(', ')}`, () => {
+            const placed = arrange({ screen: { width, height }, zoom, windows, shown });
+            const size = (place) => windows.find((one) => one.name === place.name);
+            const scaled = (place) => ({ width: size(place).width * place.scale,
+                                         height: size(place).height * place.scale });
+            assert.equal(placed.sideBySide, sideBySide);
+            assert.deepEqual(Object.keys(placed.places).sort(), [...shown].sort());
+            const places = shown.map((name) => ({ name, ...placed.places[name] }));
+            const front = places[places.length - 1];
+            assert.ok(Math.abs(front.scale - frontScale) < 1e-9, `front scale ${front.scale}`);
+            if (sideBySide) {
+                // Every window at the text size, whole, apart from the others, none beyond the width.
+                for (const place of places) {
+                    assert.equal(place.scale, zoom);
+                    assert.ok(place.x + scaled(place).width <= width, `${place.name} too wide`);
+                    assert.equal(place.behind, false);
+                    for (const other of places.filter((one) => one !== place)) {
+                        assert.ok(!overlap(place, other, scaled), `${place.name} on ${other.name}`);
+                    }
+                }
+                assert.equal(placed.smallestText, null);
+                return;
+            }
+            // The front one alone, centred, under the caption bars of those behind it; nothing
+            // sideways, and the desk as tall as the front window ends.
+            let top = 0;
+            for (const place of places.slice(0, -1)) {
+                assert.equal(place.behind, true);
+                assert.ok(Math.abs(place.y - top) < 1e-9, `${place.name} at ${place.y}`);
+                assert.ok(Math.abs(scaled(place).width - Math.min(width, 2 * zoom * size(place).width)) <
+                          1e-6);
+                top += size(place).bar * place.scale;
+            }
+            assert.equal(front.behind, false);
+            assert.ok(Math.abs(front.y - top) < 1e-9);
+            assert.ok(Math.abs(front.x - Math.max(0, (width - scaled(front).width) / 2)) < 1e-9);
+            assert.ok(placed.width <= width + 1e-9, `${placed.width} wide in ${width}`);
+            // Its texts the text size times what they are at 100 %, where the window cannot grow.
+            const atDefault = Math.min(2, width / size(front).width);
+            assert.ok(Math.abs(front.scale * front.textZoom - zoom * atDefault) < 1e-9,
+                      `texts at ${front.scale * front.textZoom}`);
+            assert.ok(Math.abs(placed.height - (front.y + scaled(front).height)) < 1e-9);
+            assert.deepEqual(placed.smallestText,
+                             { result: 13 * zoom, line: 11 * zoom, nameBox: 16 * zoom, other: 9 * zoom });
+        });
+    }
+});

@@ -11,6 +11,7 @@ const path = require('node:path');
 const { after, before, describe, test } = require('node:test');
 
 const { launchChromium, openProgram } = require('./browser');
+const { eachInFront, smallestTexts } = require('./text-sizes');
 const { serveSite } = require('./static-server');
 
 const site = path.resolve(process.env.KOKORO_WEB_SITE || '../../build-web/kokoromitoosu-1.00-web');
@@ -317,15 +318,16 @@ describe('the browser\'s own Print', () => {
                  const { width, height } = blackExtent(fs.readFileSync(`${picture}.pgm`));
                  return Math.abs(width / 300 * 25.4 - 97.1) < 0.3 && Math.abs(height / 300 * 25.4 - 32.3) < 0.3;
              };
-             // The right end of the code name's line on the printed card, in dots at 300 dpi.
-             const codeLineEnd = (file) => {
+             // The right end of the name's line on the printed card, in dots at 300 dpi: the
+             // full name, which no draw changes, tells one person's card from another's.
+             const nameLineEnd = (file) => {
                  const picture = `${file}.picture`;
                  execFileSync('pdftoppm', ['-r', '300', '-gray', '-singlefile', file, picture]);
                  const pgm = fs.readFileSync(`${picture}.pgm`);
                  const [header, width, height] = pgm.toString('latin1', 0, 64)
                      .match(/^P5\s+(\d+)\s+(\d+)\s+\d+\s/).map((one, at) => (at ? Number(one) : one));
                  let right = -1;
-                 for (let y = 0; y < Math.floor(height * 255 / 1830); ++y) {
+                 for (let y = Math.ceil(height * 240 / 1830); y < Math.floor(height * 495 / 1830); ++y) {
                      for (let x = 0; x < width; ++x) {
                          if (pgm[header.length + y * width + x] > 64) {
                              right = Math.max(right, x);
@@ -338,6 +340,7 @@ describe('the browser\'s own Print', () => {
              const issueFor = async (surname) => {
                  const before = await page.$eval('#print-card', (image) => image.getAttribute('src'));
                  await page.$eval(inWindow('frmMain', '姓'), (box, value) => { box.value = value; }, surname);
+                 await page.$eval(inWindow('frmMain', '名'), (box) => { box.value = ''; });
                  await page.click(inWindow('frmMain', '診断'));
                  await page.click(inWindow('frm診断結果', 'カード発行'));
                  await waitForWindow(page, 'IDカード');
@@ -345,14 +348,14 @@ describe('the browser\'s own Print', () => {
                      document.getElementById('print-card').getAttribute('src') !== old, {}, before);
              };
 
-             await issueFor('山');
+             await issueFor('');
              const first = await printed();
              assert.ok(cardSized(first), JSON.stringify(pdfPages(first)));
              await issueFor('山'.repeat(12));
              const second = await printed();
              assert.ok(cardSized(second), JSON.stringify(pdfPages(second)));
-             assert.ok(codeLineEnd(second) > codeLineEnd(first) + 200,
-                       `the second card's code name ends at ${codeLineEnd(second)}, the first's at ${codeLineEnd(first)}`);
+             assert.ok(nameLineEnd(second) > nameLineEnd(first) + 300,
+                       `the second card's name ends at ${nameLineEnd(second)}, the first's at ${nameLineEnd(first)}`);
 
              await page.click('#IDカード .close-box');
              const windows = await printed();
@@ -422,53 +425,121 @@ const viewports = [
     { width: 320, height: 568, deviceScaleFactor: 2, ...Phone },
 ];
 
-// Every shown window whole inside the visible area, and nothing to scroll sideways.
-async function assertAllVisible(page, label) {
-    const { windows, width, height, scrollWidth } = await page.evaluate(() => ({
-        windows: window.kokoroPage.shownWindows(), width: document.documentElement.clientWidth,
-        height: window.innerHeight, scrollWidth: document.documentElement.scrollWidth }));
+// Nothing to scroll sideways; the front window alone at the screen's width, or at twice its
+// design size where the screen is wider still, with the caption bars of the windows behind it
+// above it, from the back to the front.
+async function assertFrontAlone(page, label, order) {
+    const { windows, width, scrollWidth } = await page.evaluate(() => ({
+        windows: window.kokoroPage.shownWindows().map((one) => ({ ...one,
+            y: one.y - document.getElementById('desk').getBoundingClientRect().top,
+            behind: document.getElementById(one.name).classList.contains('behind') })),
+        width: document.documentElement.clientWidth,
+        scrollWidth: document.documentElement.scrollWidth }));
     assert.ok(scrollWidth <= width, `${label}: ${scrollWidth} px to scroll in ${width}`);
-    for (const one of windows) {
-        assert.ok(one.x >= 0 && one.y >= 0 && one.x + one.width <= width + 0.5 &&
-                  one.y + one.height <= height + 0.5,
-                  `${label}: ${one.name} at ${JSON.stringify(one)} in ${width}×${height}`);
+    const byName = Object.fromEntries(windows.map((one) => [one.name, one]));
+    assert.deepEqual(Object.keys(byName).sort(), [...order].sort(), label);
+    const front = byName[order[order.length - 1]];
+    assert.equal(front.behind, false, `${label}: ${front.name} in front`);
+    const designWidth = await page.evaluate((name) => window.kokoroDesign.windows
+        .find((row) => row.name === name).width + 2 * window.kokoroDesign.frame, front.name);
+    // Borders are drawn in whole device pixels, which can take a pixel off each side.
+    assert.ok(Math.abs(front.width - Math.min(width, 2 * designWidth)) <= 2 &&
+              Math.abs(front.x - (width - front.width) / 2) <= 1,
+              `${label}: ${front.name} at ${JSON.stringify(front)} in ${width}`);
+    let above = -1;
+    for (const name of order.slice(0, -1)) {
+        const behind = byName[name];
+        assert.ok(behind.behind && behind.y > above && behind.y < front.y &&
+                  (above >= 0 || Math.abs(behind.y) < 1),
+                  `${label}: ${name} behind at ${JSON.stringify(behind)}`);
+        above = behind.y;
     }
 }
 
 describe('phones\' and small screens', () => {
     for (const viewport of viewports) {
         const label = `${viewport.width}×${viewport.height}${viewport.hasTouch ? ' touch' : ''}`;
-        test(`${label}: the windows fit whole after 診断 and IDカード発行; taps and a long press`,
+        test(`${label}: the window in front alone at the screen's width, the others behind it ` +
+             'and brought back; taps and a long press', async (t) => {
+            // Without smooth scrolling, so that a tap never lands on a page still scrolling.
+            const { page } = await openProgram(chromium.browser, server.url, async (page) => {
+                await page.setViewport(viewport);
+                await page.emulateMediaFeatures([{ name: 'prefers-reduced-motion', value: 'reduce' }]);
+            });
+            t.after(() => page.close());
+            const pressAt = async (x, y) => {
+                if (viewport.hasTouch) {
+                    await page.touchscreen.tap(x, y);
+                } else {
+                    await page.mouse.click(x, y);
+                }
+            };
+            // Scrolled into view first: the page scrolls down where the window is taller.
+            const press = async (selector) => {
+                const control = await page.$(selector);
+                await (viewport.hasTouch ? control.tap() : control.click());
+            };
+            await assertFrontAlone(page, `${label} at start`, ['frmMain']);
+            await press(inWindow('frmMain', '診断'));
+            await waitForWindow(page, 'frm診断結果');
+            await assertFrontAlone(page, `${label} after 診断`, ['frmMain', 'frm診断結果']);
+            await press(inWindow('frm診断結果', 'カード発行'));
+            await waitForWindow(page, 'IDカード');
+            await assertFrontAlone(page, `${label} after IDカード発行`,
+                                   ['frmMain', 'frm診断結果', 'IDカード']);
+            await page.$eval(inWindow('IDカード', '名前'), (line) => line.scrollIntoView());
+            const box = await (await page.$(inWindow('IDカード', '名前'))).boundingBox();
+            if (viewport.hasTouch) {
+                await page.touchscreen.touchStart(box.x + 4, box.y + box.height / 2);
+                await new Promise((done) => setTimeout(done, 800));
+                await page.touchscreen.touchEnd();
+            } else {
+                await page.mouse.click(box.x + 4, box.y + box.height / 2, { button: 'right' });
+            }
+            await page.waitForSelector('#カードメニュー', { timeout: 3000 });
+            await page.keyboard.press('Escape');
+            // A press on the caption bar of a window behind brings it to the front.
+            await page.$eval('#frmMain .caption-bar h2', (bar) => bar.scrollIntoView());
+            const bar = await (await page.$('#frmMain .caption-bar h2')).boundingBox();
+            await pressAt(bar.x + 8, bar.y + bar.height / 2);
+            await assertFrontAlone(page, `${label} after a press on ${'frmMain'}'s bar`,
+                                   ['frm診断結果', 'IDカード', 'frmMain']);
+            await press('#frm診断結果 .caption-bar h2');
+            await press('#frm診断結果 .close-box');
+            await assertFrontAlone(page, `${label} after closing the results`, ['IDカード', 'frmMain']);
+            await press('#frmMain .close-box');
+            assert.deepEqual(await shown(page), []);
+        });
+    }
+});
+
+// [screen, the browser's text size in CSS pixels, the smallest of each kind, at least]
+const readable = [
+    [{ width: 320, height: 568 }, 16, { result: 13, line: 11, nameBox: 16, other: 9 }],
+    [{ width: 412, height: 915 }, 16, { result: 13, line: 11, nameBox: 16, other: 9 }],
+    // Twice the text size: twice what the Pixel 7 shows at the default (16.1, 13.3, 18.2, 9.3).
+    [{ width: 412, height: 915 }, 32, { result: 32, line: 26, nameBox: 36, other: 18 }],
+];
+describe('texts a phone can read', () => {
+    for (const [screen, textSize, least] of readable) {
+        test(`${screen.width}×${screen.height} at ${textSize} px text: each window in front in turn`,
              async (t) => {
-                 const { page } = await openProgram(chromium.browser, server.url,
-                                                    (page) => page.setViewport(viewport));
+                 const { page } = await openProgram(chromium.browser, server.url, async (page) => {
+                     await page.setViewport({ ...screen, deviceScaleFactor: 2, ...Phone });
+                     await page.emulateMediaFeatures([{ name: 'prefers-reduced-motion',
+                                                        value: 'reduce' }]);
+                     const devtools = await page.createCDPSession();
+                     await devtools.send('Page.setFontSizes', { fontSizes: { standard: textSize } });
+                 });
                  t.after(() => page.close());
-                 const press = async (selector) => {
-                     const box = await (await page.$(selector)).boundingBox();
-                     const x = box.x + box.width / 2;
-                     const y = box.y + box.height / 2;
-                     if (viewport.hasTouch) {
-                         await page.touchscreen.tap(x, y);
-                     } else {
-                         await page.mouse.click(x, y);
+                 const inFront = await eachInFront(page, () => page.evaluate(smallestTexts));
+                 for (const [name, sizes] of Object.entries(inFront)) {
+                     for (const [kind, size] of Object.entries(sizes)) {
+                         assert.ok(size >= least[kind] - 0.05, `${name}: ${kind} at ${size} px`);
                      }
-                 };
-                 await assertAllVisible(page, `${label} at start`);
-                 await press(inWindow('frmMain', '診断'));
-                 await waitForWindow(page, 'frm診断結果');
-                 await assertAllVisible(page, `${label} after 診断`);
-                 await press(inWindow('frm診断結果', 'カード発行'));
-                 await waitForWindow(page, 'IDカード');
-                 await assertAllVisible(page, `${label} after IDカード発行`);
-                 const box = await (await page.$(inWindow('IDカード', '名前'))).boundingBox();
-                 if (viewport.hasTouch) {
-                     await page.touchscreen.touchStart(box.x + 4, box.y + box.height / 2);
-                     await new Promise((done) => setTimeout(done, 800));
-                     await page.touchscreen.touchEnd();
-                 } else {
-                     await page.mouse.click(box.x + 4, box.y + box.height / 2, { button: 'right' });
                  }
-                 await page.waitForSelector('#カードメニュー', { timeout: 3000 });
+                 assert.ok(inFront.frmMain.nameBox && inFront['frm診断結果'].result &&
+                           inFront['IDカード'].line, JSON.stringify(inFront));
              });
     }
 });

@@ -67,9 +67,10 @@ std::string cssFamily(const char* family) {
 
 std::string cssFont(const FontStyle& font) {
     const FontStyle& shown = font.family ? font : WindowFont;
-    return "font-family: " + cssFamily(shown.family) + "; font-size: calc(var(--px) * " +
+    // The size is kept in --font-size too, for the page's floor under it on a narrow screen.
+    return "font-family: " + cssFamily(shown.family) + "; --font-size: calc(var(--px) * " +
            number(cssFontPixels(shown.points)) +
-           "); font-weight: " + (shown.bold ? "bold" : "normal") + ";";
+           "); font-size: var(--font-size); font-weight: " + (shown.bold ? "bold" : "normal") + ";";
 }
 
 std::string cssBox(const TwipsRect& place) {
@@ -278,7 +279,8 @@ Window idCardWindow() {
 void writeCss(std::ostream& out, const std::vector<Window>& windows) {
     out << "/* The windows' boxes, colours and fonts, written by kokoro-webdesign from the design "
            "tables. */\n";
-    out << ":root { --frame: " << scaled(WindowFramePixels)
+    // On each window, whose own --px they follow.
+    out << ".window { --frame: " << scaled(WindowFramePixels)
         << "; --bar: " << scaled(CaptionBarPixels) << "; }\n";
     // The card prints at its true size, on a sheet of that size (print-sheet.js).
     const WindowRow& card = id_card_window::Window;
@@ -287,6 +289,8 @@ void writeCss(std::ostream& out, const std::vector<Window>& windows) {
     out << ":root { --card-print-width: " << cardWidth << "; --card-print-height: " << cardHeight
         << "; }\n";
     for (const Window& window : windows) {
+        out << "#" << window.row.name << " { width: " << scaled(cssPixels(window.row.width))
+            << "; }\n";
         out << "#" << window.row.name << " .client { width: " << scaled(cssPixels(window.row.width))
             << "; height: " << scaled(cssPixels(window.row.height))
             << "; background-color: " << cssColour(window.row.background) << "; }\n";
