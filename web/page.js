@@ -230,17 +230,20 @@ async function showCard(shown, gender) {
         const text = shown[line.takenFrom];
         label.textContent = line.prefix + text;
         label.title = label.textContent;
-        label.setAttribute('aria-label', spokenText(line.prefix, text));
+        speak(label, spokenText(line.prefix, text));
     }
     codeName = shown['コードネーム'];
     // Male first, then Okama; every other value is a woman's card.
     const genderRow = row.genders[gender === 0 ? 0 : gender === 1 ? 1 : 2];
     const genderLabel = panel.controls.get('性別');
     genderLabel.textContent = genderRow.text;
-    genderLabel.setAttribute('aria-label', spokenText('性別', genderRow.text));
+    speak(genderLabel, spokenText('性別', genderRow.text));
+    // Named as the desktop names it, and described by its gender's portrait.
     const image = panel.controls.get('顔').querySelector('img');
-    image.alt = genderRow.description;
+    image.alt = row.controls.find((one) => one.kind === 'picture').spokenName;
     image.removeAttribute('aria-label');
+    speakBeside(image, `${CardName}-顔-description`).textContent = genderRow.description;
+    image.setAttribute('aria-describedby', `${CardName}-顔-description`);
     // The portrait is loaded before the card shows.
     await new Promise((done) => {
         image.onload = image.onerror = done;
@@ -251,6 +254,26 @@ async function showCard(shown, gender) {
     }
     bringForward(CardName, panel.controls.get('印刷'));
     putCardOnSheet(panel.client);
+}
+
+// A screen reader's line beside a shown element, which it reads in the element's place.
+function speakBeside(shown, id) {
+    let line = shown.nextElementSibling;
+    if (!line || !line.classList.contains('spoken')) {
+        line = document.createElement('span');
+        line.className = 'hidden spoken';
+        shown.after(line);
+    }
+    if (id) {
+        line.id = id;
+    }
+    return line;
+}
+// A card's label is read as the desktop's screen reader reads it: its caption without the
+// bullet and the colon, then its text; the drawn text is left to the eye.
+function speak(label, spoken) {
+    label.setAttribute('aria-hidden', 'true');
+    speakBeside(label).textContent = spoken;
 }
 
 const cardClient = () => windows.get(CardName).client;

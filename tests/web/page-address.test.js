@@ -117,7 +117,7 @@ describe('a reload, Back and Forward', () => {
              await settle(page);
              assert.deepEqual(await shownNames(page), ['frmMain', 'frm診断結果', 'IDカード']);
              assert.deepEqual(await shownTexts(page), before);
-             assert.deepEqual(await portrait(page), { src: 'portraits/female.png', alt: '女性の肖像' });
+             assert.deepEqual(await portrait(page), { src: 'portraits/female.png', alt: '肖像' });
              assert.equal(await page.$eval(inWindow('frmMain', '性別', 2) + ' input', (radio) => radio.checked), true);
              assert.equal(await page.evaluate(() => document.activeElement.dataset.name), '印刷');
 

@@ -205,7 +205,7 @@ describe('the whole path on a laptop', () => {
         assert.equal((await texts(page, 'IDカード', ['性別']))[0], 'OKAMA');
         const portrait = await page.$eval('#IDカード [data-name="顔"] img', (image) =>
             ({ alt: image.alt, width: image.naturalWidth, src: image.getAttribute('src') }));
-        assert.deepEqual(portrait, { alt: 'おかまの肖像', width: 81, src: 'portraits/okama.png' });
+        assert.deepEqual(portrait, { alt: '肖像', width: 81, src: 'portraits/okama.png' });
         assert.equal(await focusedName(page), '印刷');
     });
 
@@ -282,6 +282,13 @@ describe('the whole path on a laptop', () => {
         assert.deepEqual(await shown(page), []);
         assert.equal(await page.$eval('#ended', (line) => line.hidden), false);
         assert.equal(await focusedName(page), 'again');
+        // A screen reader finds the page's main part and heading, and hears the line with the
+        // button that has the focus.
+        const { nodes } = await (await page.createCDPSession()).send('Accessibility.getFullAXTree');
+        const shownRoles = nodes.filter((node) => !node.ignored).map((node) => node.role && node.role.value);
+        assert.ok(shownRoles.includes('main') && shownRoles.includes('heading'), shownRoles.join(' '));
+        const again = nodes.find((node) => !node.ignored && node.name && node.name.value === 'もう一度始める');
+        assert.equal(again.description.value, 'ココロミトオスを終了しました。');
         await page.click('#again');
         assert.deepEqual((await shown(page)).map((one) => one.name), ['frmMain']);
         await page.keyboard.press('Escape');
@@ -640,7 +647,7 @@ describe('for screen readers', () => {
              const all = named();
              for (const name of ['ココロミトオス', 'あなたの姓', 'あなたの名', '性別 おとこ', '性別 おかま',
                  '何系？ どちらかといえば運動系', '性格 怒りんぼ', '診断', '終了', '診断結果', 'これで終わり',
-                 'IDカード発行', 'IDカード', '印刷(P)', '男性の肖像', '性別 MAN']) {
+                 'IDカード発行', 'IDカード', '印刷', '肖像', '性別 MAN']) {
                  assert.ok(all.has(name), `no control named ${name}`);
              }
              assert.ok(named('region').has('診断結果'), 'the results are a labelled region');
@@ -651,6 +658,43 @@ describe('for screen readers', () => {
              }
              assert.deepEqual([...named('radiogroup')].sort(), ['何系？', '性別', '性格'].sort());
          });
+
+    // As the desktop's screen reader reads the windows: each result after its caption, the
+    // card's lines without their bullets and colons, the gender after 性別, the portrait named
+    // 肖像 and described by its gender.
+    test('the results are labelled by their captions, and the card reads as the desktop\'s', async () => {
+        const devtools = await page.createCDPSession();
+        const { nodes } = await devtools.send('Accessibility.getFullAXTree');
+        const shownNodes = nodes.filter((node) => !node.ignored);
+        const results = await texts(page, 'frm診断結果', ResultNames);
+        const captions = ['あなたの本名：', 'あなたのあだ名：', 'あなたの必殺技：', 'あなたのｺｰﾄﾞﾈｰﾑ：', 'あなたの名言：'];
+        const definitions = shownNodes.filter((node) => node.role && node.role.value === 'definition')
+            .map((node) => node.name.value);
+        assert.deepEqual(definitions, captions);
+        const lines = shownNodes.filter((node) => node.role && node.role.value === 'StaticText')
+            .map((node) => node.name.value);
+        for (const line of [`CodeName ${results[3]}`, `Name ${results[0]}`, `Nickname ${results[1]}`,
+            `Skill ${results[2]}`, `Wise saying ${results[4]}`, '性別 MAN']) {
+            assert.ok(lines.includes(line), `the card does not say 「${line}」`);
+        }
+        assert.deepEqual(lines.filter((line) => line.startsWith('●') || line === 'MAN'), [],
+                         'the card says its drawn texts');
+        const face = shownNodes.find((node) => node.role && node.role.value === 'image' &&
+            node.name && node.name.value === '肖像');
+        assert.ok(face, 'no portrait named 肖像');
+        assert.equal(face.description && face.description.value, '男性の肖像');
+    });
+
+    test('the print question is described by its text alone', async (t) => {
+        await page.click(inWindow('IDカード', '印刷'));
+        await page.waitForSelector('dialog.question[open]');
+        t.after(() => page.keyboard.press('Escape'));
+        const devtools = await page.createCDPSession();
+        const { nodes } = await devtools.send('Accessibility.getFullAXTree');
+        const question = nodes.find((node) => !node.ignored && node.role && node.role.value === 'dialog');
+        assert.equal(question.name.value, 'IDカード発行');
+        assert.equal(question.description.value, 'ＩＤカードを印刷します。');
+    });
 
     test('axe-core finds no violation with the three windows open', async () => {
         // Run as the DevTools run it: the page's policy allows no script of its own inline.
