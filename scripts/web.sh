@@ -117,6 +117,7 @@ bench_site() {
     (cd bench && npm ci --no-audit --no-fund --ignore-scripts >/dev/null)
     KOKORO_WEB_SITE="$site" node bench/web-visits.js
     KOKORO_WEB_SITE="$site" node bench/web-text-sizes.js
+    KOKORO_WEB_SITE="$site" node bench/web-long-name.js
     KOKORO_WEB_SITE="$site" node bench/web-lighthouse.js
 }
 

@@ -16,8 +16,27 @@ export const windows = new Map();
 // The shown windows' names from the back to the front.
 const stack = [];
 
+// How much of a text a screen reader is given to say, in UTF-16 code units: enough for any
+// text a person reads out, and little enough that a name of a hundred thousand characters
+// costs the live line no time to lay out.
+export const SpokenLength = 100;
+
+// The text cut at length code units, never through a pair of surrogates.
+const cutAt = (text, length) =>
+    text.slice(0, /[\uD800-\uDBFF]/.test(text[length - 1] || '') ? length - 1 : length);
+
+// The text cut at length code units, with an ellipsis where it was cut.
+export const cutForSpeech = (text, length = SpokenLength) =>
+    text.length <= length ? text : `${cutAt(text, length)}…`;
+
+// As much of a text as a label's box can show at any scale, and more: a label given a whole
+// name of a hundred thousand characters would lay out every one of them, to show a few.
+const ShownLength = 200;
+export const shownPart = (text) => cutAt(text, ShownLength);
+
+// Tells a screen reader the text, cut to a few lines.
 export const say = (text) => {
-    announce.textContent = text;
+    announce.textContent = cutForSpeech(text, 8 * SpokenLength);
 };
 
 // A window's outer size in design pixels, frame and caption bar included; a folded window

@@ -4,8 +4,8 @@ import { addressFormat } from './address.js';
 import { copyCard, printCard, saveCard, shareCard } from './card-actions.js';
 import { closeMenus, onMenuRequest, openMenu } from './card-menu.js';
 import { design, makeWindow, spokenText, windowRows } from './design-windows.js';
-import { bringForward, CardName, closeAll, closeWindow, desk, InputName, layout, ResultName, say,
-         show, shownFromFront, windows } from './desk.js';
+import { bringForward, CardName, closeAll, closeWindow, cutForSpeech, desk, InputName, layout,
+         ResultName, say, show, shownFromFront, shownPart, windows } from './desk.js';
 import { startEngine } from './engine-start.js';
 import { followHistory } from './page-history.js';
 import { clearSheet, putCardOnSheet } from './print-sheet.js';
@@ -157,11 +157,14 @@ function presentDiagnosis(texts) {
         });
         show(ResultName, panel);
     }
+    diagnosisTexts = texts;
     resultRows().forEach(({ result }, at) => {
-        result.textContent = texts[at];
-        result.title = texts[at];
+        result.textContent = shownPart(texts[at]);
+        result.title = result.textContent;
     });
-    say(`診断結果。${resultsText().replace(/\n/g, '。')}`);
+    // Each result cut to what a listener can follow, so that every one of the five is told.
+    say(`診断結果。${resultRows().map(({ caption }, at) =>
+        caption.textContent + cutForSpeech(texts[at])).join('。')}`);
     bringForward(ResultName, panel.controls.get('End'));
 }
 
@@ -175,18 +178,19 @@ function resultRows() {
             caption: panel.controls.get(row.controls.find((c) => c.captionOf === one.name).name),
         }));
 }
-// The result labels' texts by their names.
-const shownDiagnosis = () => Object.fromEntries(resultRows().map(({ result }) =>
-    [result.dataset.name, result.textContent]));
-const resultsText = () => resultRows().map(({ result, caption }) =>
-    caption.textContent + result.textContent).join('\n');
-// The result labels' names and captions by the design, in the order of the diagnosis's texts.
-const resultDesign = (() => {
-    const row = windowRows[ResultName];
-    return row.controls.filter((one) => one.kind === 'result').sort((a, b) => a.row - b.row)
-        .map((one) => ({ name: one.name,
-                         caption: row.controls.find((c) => c.captionOf === one.name).text }));
-})();
+// The last diagnosis's five texts, whole; the labels show as much of them as their boxes can.
+let diagnosisTexts = [];
+// The result labels' names and captions in the order of the diagnosis's texts, by the design.
+const resultDesign = windowRows[ResultName].controls.filter((one) => one.kind === 'result')
+    .sort((a, b) => a.row - b.row).map((one) => ({
+        name: one.name,
+        caption: windowRows[ResultName].controls.find((c) => c.captionOf === one.name).text,
+    }));
+// The diagnosis's texts by their result labels' names.
+const shownDiagnosis = () => Object.fromEntries(resultDesign.map(({ name }, at) =>
+    [name, diagnosisTexts[at]]));
+const resultsText = () => resultDesign.map(({ caption }, at) =>
+    caption + diagnosisTexts[at]).join('\n');
 const textsByName = (texts) => Object.fromEntries(resultDesign.map(({ name }, at) => [name, texts[at]]));
 // A diagnosis's texts as the result window shows them, each after its caption.
 const captionedTexts = (texts) => resultDesign.map(({ caption }, at) => caption + texts[at]).join('\n');
@@ -228,9 +232,9 @@ async function showCard(shown, gender) {
     for (const line of row.controls.filter((one) => one.kind === 'cardline')) {
         const label = panel.controls.get(line.name);
         const text = shown[line.takenFrom];
-        label.textContent = line.prefix + text;
+        label.textContent = line.prefix + shownPart(text);
         label.title = label.textContent;
-        speak(label, spokenText(line.prefix, text));
+        speak(label, spokenText(line.prefix, cutForSpeech(text)));
     }
     codeName = shown['コードネーム'];
     // Male first, then Okama; every other value is a woman's card.

@@ -205,6 +205,8 @@ describe('a friend\'s link in a fresh browser', () => {
     test('shows the same five texts, code unit for code unit, and the same card, as text alone',
          async () => {
              const fresh = await launchChromium();
+             await fresh.browser.defaultBrowserContext().overridePermissions(server.url,
+                 ['clipboard-read', 'clipboard-write', 'clipboard-sanitized-write']);
              try {
                  for (const { link, texts, gender, profile } of friendsLinks()) {
                      const page = await fresh.browser.newPage();
@@ -212,11 +214,26 @@ describe('a friend\'s link in a fresh browser', () => {
                      await page.goto(server.url + link);
                      await settle(page);
                      const label = JSON.stringify(profile.surname.slice(0, 40));
+                     // The whole texts as the result window copies them (the clipboard holds
+                     // a lone surrogate as U+FFFD); the labels show as much of each, unit for
+                     // unit, as their boxes can hold.
+                     await page.focus(inWindow('frm診断結果', 'End'));
+                     await page.keyboard.down('Control');
+                     await page.keyboard.press('KeyC');
+                     await page.keyboard.up('Control');
+                     const copied = await page.evaluate(() => navigator.clipboard.readText());
+                     assert.equal(copied, ['あなたの本名：', 'あなたのあだ名：', 'あなたの必殺技：', 'あなたのｺｰﾄﾞﾈｰﾑ：',
+                         'あなたの名言：'].map((caption, at) => caption + texts[at].toWellFormed()).join('\n'), label);
                      const shown = await shownTexts(page);
-                     assert.deepEqual(shown['frm診断結果'], texts, label);
-                     assert.deepEqual(shown['IDカード'], [`CodeName：${texts[3]}`, `●Name：${texts[0]}`,
-                         `●Nickname：${texts[1]}`, `●Skill：${texts[2]}`, `●Wise saying：${texts[4]}`,
-                         ['MAN', 'OKAMA', 'WOMAN'][gender]], label);
+                     const cardLines = [`CodeName：${texts[3]}`, `●Name：${texts[0]}`, `●Nickname：${texts[1]}`,
+                         `●Skill：${texts[2]}`, `●Wise saying：${texts[4]}`, ['MAN', 'OKAMA', 'WOMAN'][gender]];
+                     const wholeOrCut = (shownOnes, wholeOnes, where) => wholeOnes.forEach((whole, at) => {
+                         const one = shownOnes[at];
+                         assert.ok(one === whole || (whole.startsWith(one) && one.length >= 190),
+                                   `${where} ${at} of ${label}: ${JSON.stringify(one.slice(0, 60))}`);
+                     });
+                     wholeOrCut(shown['frm診断結果'], texts, 'result');
+                     wholeOrCut(shown['IDカード'], cardLines, 'card line');
                      assert.equal(await page.$eval(inWindow('frmMain', '姓'), (box) => box.value),
                                   profile.surname, label);
                      // Nothing of the names became markup: the page's own images alone (the

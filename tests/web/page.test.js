@@ -865,3 +865,26 @@ test('a menu opened by a long press follows its card when the phone turns, or cl
         assert.ok(!onScreen(card), `the menu closed over a card on the screen: ${JSON.stringify(where)}`);
     }
 });
+
+test('a surname of 150,000 code units: a bounded announcement of all five results, the whole ' +
+     'texts copied', async (t) => {
+    const { page } = await openProgram(chromium.browser, server.url);
+    t.after(() => page.close());
+    const surname = 'あ😀'.repeat(50000);
+    await page.$eval(inWindow('frmMain', '姓'), (box, surname) => { box.value = surname; }, surname);
+    await page.click(inWindow('frmMain', '診断'));
+    await waitForWindow(page, 'frm診断結果');
+    const announced = await page.$eval('#announce', (line) => line.textContent);
+    assert.ok(announced.length <= 801, `${announced.length} code units announced`);
+    for (const caption of ['あなたの本名：', 'あなたのあだ名：', 'あなたの必殺技：', 'あなたのｺｰﾄﾞﾈｰﾑ：',
+        'あなたの名言：']) {
+        assert.ok(announced.includes(caption), `${caption} not announced`);
+    }
+    assert.doesNotMatch(announced, /[\uD800-\uDBFF](?![\uDC00-\uDFFF])/, 'half a character');
+    await page.focus(inWindow('frm診断結果', 'End'));
+    await page.keyboard.down('Control');
+    await page.keyboard.press('KeyC');
+    await page.keyboard.up('Control');
+    const copied = await page.evaluate(() => navigator.clipboard.readText());
+    assert.equal(copied.split('\n')[0], `あなたの本名：${surname} 権兵衛`);
+});
