@@ -685,15 +685,20 @@ describe('for screen readers', () => {
         assert.equal(face.description && face.description.value, '男性の肖像');
     });
 
-    test('the print question is described by its text alone', async (t) => {
+    test('the print question is described by its text alone and leaves nothing to tell again', async () => {
         await page.click(inWindow('IDカード', '印刷'));
         await page.waitForSelector('dialog.question[open]');
-        t.after(() => page.keyboard.press('Escape'));
         const devtools = await page.createCDPSession();
         const { nodes } = await devtools.send('Accessibility.getFullAXTree');
-        const question = nodes.find((node) => !node.ignored && node.role && node.role.value === 'dialog');
+        const question = nodes.find((node) => !node.ignored && node.role && node.role.value === 'alertdialog');
         assert.equal(question.name.value, 'IDカード発行');
         assert.equal(question.description.value, 'ＩＤカードを印刷します。');
+        // Nothing is left in the live line to be told again when the page comes back from
+        // under the question, and Esc gives the focus back to 印刷.
+        assert.equal(await page.$eval('#announce', (line) => line.textContent), '');
+        await page.keyboard.press('Escape');
+        await page.waitForFunction(() => !document.querySelector('dialog.question'));
+        assert.equal(await focusedName(page), '印刷');
     });
 
     test('axe-core finds no violation with the three windows open', async () => {
