@@ -57,6 +57,16 @@ const pageHistory = followHistory({
         : 'このリンクは途中で切れているか書き換えられているため、診断結果を開けませんでした。'),
 });
 
+// A window raised by a press or by the focus moving into it: the address keeps the new order.
+let orderInAddress = '';
+function keepOrder() {
+    const order = shownFromFront().join(' ');
+    if (order !== orderInAddress && windows.has(InputName)) {
+        orderInAddress = order;
+        pageHistory.changed();
+    }
+}
+
 const addressNote = document.getElementById('address-note');
 function tellAboutAddress(line) {
     addressNote.textContent = line;
@@ -416,6 +426,9 @@ openInputWindow();
 const ready = engineReady.then(async (started) => {
     if (started) {
         await pageHistory.begin();
+        // Only now: until the address is read, the page's state is not yet its own.
+        desk.addEventListener('pointerdown', keepOrder);
+        desk.addEventListener('focusin', keepOrder);
     }
     return started;
 });

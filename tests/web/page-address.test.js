@@ -171,6 +171,22 @@ describe('a reload, Back and Forward', () => {
              assert.equal(page.url(), 'about:blank');
          });
 
+    test('a window behind raised on a phone is in front after a reload', async (t) => {
+        const page = await chromium.browser.newPage();
+        t.after(() => page.close());
+        await page.setViewport({ width: 390, height: 844, isMobile: true, hasTouch: true });
+        await page.goto(server.url);
+        await settle(page);
+        await page.tap(inWindow('frmMain', '診断'));
+        await addressShows(page, ['frm診断結果', 'frmMain']);
+        await page.tap('#frmMain .caption-bar h2');
+        await addressShows(page, ['frmMain', 'frm診断結果']);
+        await page.reload();
+        await settle(page);
+        assert.deepEqual(stateOf(page).state.open, ['frmMain', 'frm診断結果']);
+        assert.equal(await page.evaluate(() => document.activeElement.dataset.name), '姓');
+    });
+
     test('a pull at the top of the page does not reload it', async (t) => {
         const page = await chromium.browser.newPage();
         t.after(() => page.close());
