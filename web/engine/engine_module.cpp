@@ -110,7 +110,8 @@ emscripten::val diagnose(const std::u16string& surname, const std::u16string& gi
                          int leaning, int temperament) {
     RecordingSource source(pageSource());
     emscripten::val diagnosed = emscripten::val::object();
-    diagnosed.set("texts", texts(profileOf(surname, givenName, gender, leaning, temperament), source));
+    diagnosed.set("texts",
+                  texts(profileOf(surname, givenName, gender, leaning, temperament), source));
     diagnosed.set("draws", emscripten::val::array(source.draws()));
     return diagnosed;
 }
