@@ -9,6 +9,17 @@ function canvasFont(style, scale, px) {
     return `${style.fontWeight} ${size}px ${style.fontFamily}`;
 }
 
+// Where an element's first line of text has its baseline on the screen: an empty inline block
+// sits with its bottom there.
+function baselineOf(element) {
+    const probe = document.createElement('span');
+    probe.style.cssText = 'display: inline-block; width: 0; height: 0; vertical-align: baseline';
+    element.prepend(probe);
+    const baseline = probe.getBoundingClientRect().bottom;
+    probe.remove();
+    return baseline;
+}
+
 // Draws the card's client area, without 印刷, as the desktop prints it: each label's
 // text at its place and in its colour, cut at its box, the portrait in its sunken edge.
 export function drawCard(client, dotsPerInch) {
@@ -50,10 +61,8 @@ export function drawCard(client, dotsPerInch) {
         context.clip();
         context.font = canvasFont(style, scale, px);
         context.fillStyle = style.color;
-        context.textBaseline = 'top';
-        const lead = (parseFloat(style.lineHeight) / px * scale -
-                      parseFloat(style.fontSize) / px * scale) / 2 || 0;
-        context.fillText(label.textContent, box.x, box.y + lead);
+        context.textBaseline = 'alphabetic';
+        context.fillText(label.textContent, box.x, (baselineOf(label) - origin.top) / px * scale);
         context.restore();
     }
     return canvas;

@@ -396,8 +396,26 @@ function blackExtent(pgm) {
     return { width: right - left + 1, height: bottom - top + 1, black };
 }
 
+// In the page: where an element's text starts, its leading edge and its baseline, in the
+// coordinates of its box's (those of the element's offset parent, inside its border).
+function textOrigin(element) {
+    const parent = element.offsetParent;
+    const area = parent.getBoundingClientRect();
+    const range = document.createRange();
+    range.selectNodeContents(element);
+    const left = range.getClientRects()[0].left - area.left - parent.clientLeft;
+    // An empty inline block sits with its bottom on the baseline.
+    const probe = document.createElement('span');
+    probe.style.cssText = 'display: inline-block; width: 0; height: 0; vertical-align: baseline';
+    element.prepend(probe);
+    const baseline = probe.getBoundingClientRect().bottom - area.top - parent.clientTop;
+    probe.remove();
+    return [left, baseline];
+}
+
 describe('the page\'s boxes against the desktop windows\'', () => {
-    test('every control\'s box, in CSS pixels at 96 dpi, is the desktop\'s', async (t) => {
+    test('every control\'s box, in CSS pixels at 96 dpi, is the desktop\'s, and so is where each ' +
+         'label\'s text starts', async (t) => {
         assert.ok(desktopBoxes && fs.existsSync(desktopBoxes), 'KOKORO_DESKTOP_BOXES names no file');
         const desktop = JSON.parse(fs.readFileSync(desktopBoxes, 'utf8'));
         const { page } = await openProgram(chromium.browser, server.url);
@@ -406,6 +424,7 @@ describe('the page\'s boxes against the desktop windows\'', () => {
         assert.equal(await page.evaluate(() =>
             getComputedStyle(document.documentElement).getPropertyValue('--px').trim()), '1px');
         let compared = 0;
+        let texts = 0;
         for (const window of desktop) {
             const client = await page.$eval(`#${window.name} .client`,
                                             (area) => [area.offsetWidth, area.offsetHeight]);
@@ -416,9 +435,18 @@ describe('the page\'s boxes against the desktop windows\'', () => {
                     element.offsetTop, element.offsetWidth, element.offsetHeight]);
                 assert.deepEqual(box, one.box, `${window.name} ${one.name} ${one.index}`);
                 compared++;
+                if (one.text) {
+                    const [left, baseline] = await page.$eval(selector, textOrigin);
+                    assert.ok(Math.abs(left - one.text[0]) <= 1 &&
+                              Math.abs(baseline - one.text[1]) <= 1,
+                              `${window.name} ${one.name}: the text starts at ${left}, ${baseline}, ` +
+                              `on the desktop at ${one.text.join(', ')}`);
+                    texts++;
+                }
             }
         }
         assert.ok(compared >= 40, `${compared} boxes compared`);
+        assert.ok(texts >= 20, `${texts} texts compared`);
     });
 });
 

@@ -1,8 +1,10 @@
 // Writes the desktop windows' boxes at 96 dots an inch, for the web page's test to hold its own
 // boxes against: each window's client size and every named control's place in its window or
-// frame, after one diagnosis and one issued card, as JSON on standard output.
+// frame and where each label's text starts, after one diagnosis and one issued card, as JSON on
+// standard output.
 #include "application.h"
 #include "program_driver.h"
+#include "text_label.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -26,10 +28,15 @@ QJsonObject boxesOf(const QWidget* window) {
                               ? option->group()->id(const_cast<QAbstractButton*>(option))
                               : -1;
         const QRect box = child->geometry();
-        controls.append(
-            QJsonObject{{"name", name},
-                        {"index", index},
-                        {"box", QJsonArray{box.x(), box.y(), box.width(), box.height()}}});
+        QJsonObject control{{"name", name},
+                            {"index", index},
+                            {"box", QJsonArray{box.x(), box.y(), box.width(), box.height()}}};
+        // A label's text: its leading edge and its baseline, in the same coordinates.
+        if (const auto* label = qobject_cast<const kokoro::toolkit::TextLabel*>(child)) {
+            const QPoint origin = label->textOrigin() + box.topLeft();
+            control.insert("text", QJsonArray{origin.x(), origin.y()});
+        }
+        controls.append(control);
     }
     return QJsonObject{{"name", window->objectName()},
                        {"width", window->width()},

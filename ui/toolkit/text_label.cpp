@@ -41,13 +41,18 @@ Qt::Alignment TextLabel::pieceAlignment(const QString& piece) const {
 QRect TextLabel::inkRect() const {
     const QFont font = drawnFont();
     const QString piece = visiblePiece(text(), font, contentsRect().width());
+    // Ink relative to the baseline.
+    return QFontMetrics(font).tightBoundingRect(piece).translated(textOrigin());
+}
+
+QPoint TextLabel::textOrigin() const {
+    const QFont font = drawnFont();
+    const QString piece = visiblePiece(text(), font, contentsRect().width());
     const QFontMetrics metrics(font);
-    const QRect box = textBox(font);
     const QRect laidOut = style()->itemTextRect(
-        metrics, box, static_cast<int>(pieceAlignment(piece)), isEnabled(), piece);
-    // Ink relative to the baseline, which lies the font's ascent below the line's top.
-    return metrics.tightBoundingRect(piece).translated(laidOut.left(),
-                                                       laidOut.top() + metrics.ascent());
+        metrics, textBox(font), static_cast<int>(pieceAlignment(piece)), isEnabled(), piece);
+    // The baseline lies the font's ascent below the line's top.
+    return {laidOut.left(), laidOut.top() + metrics.ascent()};
 }
 
 QSize TextLabel::sizeHint() const {

@@ -25,6 +25,10 @@ public:
     // Where the ink of the drawn text lies, in the label's coordinates.
     QRect inkRect() const;
 
+    // Where the drawn text starts, in the label's coordinates: its leading edge, and its
+    // baseline.
+    QPoint textOrigin() const;
+
     // The box is fixed: its hints are its size, and never measure a text that may be huge.
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
