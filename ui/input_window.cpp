@@ -138,7 +138,7 @@ InputWindow::InputWindow(kokoro::RandomSource& source)
     // The design's tab order names the controls; an option group is its options.
     QList<QWidget*> order;
     for (const char* name : TabOrder) {
-        QWidget* control = findChild<QWidget*>(QString::fromUtf8(name), Qt::FindDirectChildrenOnly);
+        auto* control = findChild<QWidget*>(QString::fromUtf8(name), Qt::FindDirectChildrenOnly);
         if (const auto* frame = qobject_cast<QGroupBox*>(control)) {
             for (QAbstractButton* option : frame->findChild<QButtonGroup*>()->buttons()) {
                 order.append(option);

@@ -25,6 +25,9 @@ export const spokenCaption = (caption) =>
 export const spokenText = (caption, text) =>
     text === '' ? spokenCaption(caption) : `${spokenCaption(caption)} ${text}`;
 
+// What separates the repeats of a caption that repeats one phrase: two ideographic spaces.
+const RepeatGap = '\u3000\u3000';
+
 const keyOf = (control) => control.index >= 0 ? `${control.name}/${control.index}` : control.name;
 
 // A window's panel: frame, caption bar with its buttons, and the client area's controls in the
@@ -174,6 +177,12 @@ function makeControl(windowRow, control) {
             }
             button.append(control.text.slice(0, mark), element('u', {}, control.text[mark + 1]),
                           control.text.slice(mark + 2));
+        } else if (control.text.includes(RepeatGap)) {
+            // A caption of repeats: a line that has no room for the next one ends before it,
+            // never inside it.
+            control.text.split(RepeatGap).forEach((piece, at) => {
+                button.append(...(at ? [RepeatGap] : []), element('span', { class: 'repeat' }, piece));
+            });
         } else {
             button.textContent = control.text;
         }

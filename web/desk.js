@@ -94,7 +94,10 @@ function raise(name) {
     }
 }
 
-export function show(name, panel) {
+// Shows the window in front; first is the control that takes the focus when the window comes
+// back to the front by the closing of the one before it.
+export function show(name, panel, first) {
+    panel.first = first;
     windows.set(name, panel);
     stack.push(name);
     desk.append(panel.section);
@@ -110,7 +113,8 @@ export function show(name, panel) {
 }
 
 // Closes a window alone, which brings back the one behind it; the focus goes to the input
-// window, as the window system activates the window beneath.
+// window, as the window system activates the window beneath, or where the input window lies
+// behind another, to the window in front.
 export function closeWindow(name) {
     const panel = windows.get(name);
     if (panel) {
@@ -121,7 +125,9 @@ export function closeWindow(name) {
         layout();
         const input = windows.get(InputName);
         if (hadFocus && input) {
-            input.controls.get('姓').focus({ preventScroll: true });
+            const front = input.section.classList.contains('behind')
+                ? windows.get(stack[stack.length - 1]) : input;
+            front.first.focus({ preventScroll: true });
         }
     }
 }

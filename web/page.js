@@ -103,7 +103,7 @@ function openInputWindow() {
             diagnose();
         }
     });
-    show(InputName, panel);
+    show(InputName, panel, panel.controls.get('姓'));
     panel.controls.get('姓').focus({ preventScroll: true });
 }
 
@@ -165,7 +165,7 @@ function presentDiagnosis(texts) {
                 copyText(resultsText());
             }
         });
-        show(ResultName, panel);
+        show(ResultName, panel, panel.controls.get('End'));
     }
     diagnosisTexts = texts;
     resultRows().forEach(({ result }, at) => {
@@ -264,7 +264,7 @@ async function showCard(shown, gender) {
         image.src = genderRow.picture;
     });
     if (isNew) {
-        show(CardName, panel);
+        show(CardName, panel, panel.controls.get('印刷'));
     }
     bringForward(CardName, panel.controls.get('印刷'));
     putCardOnSheet(panel.client);

@@ -397,20 +397,38 @@ function blackExtent(pgm) {
 }
 
 // In the page: where an element's text starts, its leading edge and its baseline, in the
-// coordinates of its box's (those of the element's offset parent, inside its border).
+// coordinates of its box's (those of the element's offset parent, inside its border): the
+// first text in it, or a text box's value, which the browser centres in the box's content.
 function textOrigin(element) {
     const parent = element.offsetParent;
     const area = parent.getBoundingClientRect();
+    const at = (x, y) => [x - area.left - parent.clientLeft, y - area.top - parent.clientTop];
+    if (element instanceof HTMLInputElement) {
+        const style = getComputedStyle(element);
+        const box = element.getBoundingClientRect();
+        const context = document.createElement('canvas').getContext('2d');
+        context.font = `${style.fontWeight} ${style.fontSize} ${style.fontFamily}`;
+        const metrics = context.measureText(element.value);
+        const top = box.top + element.clientTop + parseFloat(style.paddingTop);
+        const height = element.clientHeight - parseFloat(style.paddingTop) -
+            parseFloat(style.paddingBottom);
+        const line = metrics.fontBoundingBoxAscent + metrics.fontBoundingBoxDescent;
+        return at(box.left + element.clientLeft + parseFloat(style.paddingLeft),
+                  top + (height - line) / 2 + metrics.fontBoundingBoxAscent);
+    }
+    const walker = document.createTreeWalker(element, NodeFilter.SHOW_TEXT,
+        (node) => node.textContent.trim() ? NodeFilter.FILTER_ACCEPT : NodeFilter.FILTER_SKIP);
+    const text = walker.nextNode();
     const range = document.createRange();
-    range.selectNodeContents(element);
-    const left = range.getClientRects()[0].left - area.left - parent.clientLeft;
+    range.selectNodeContents(text);
+    const left = range.getClientRects()[0].left;
     // An empty inline block sits with its bottom on the baseline.
     const probe = document.createElement('span');
     probe.style.cssText = 'display: inline-block; width: 0; height: 0; vertical-align: baseline';
-    element.prepend(probe);
-    const baseline = probe.getBoundingClientRect().bottom - area.top - parent.clientTop;
+    text.before(probe);
+    const baseline = probe.getBoundingClientRect().bottom;
     probe.remove();
-    return [left, baseline];
+    return at(left, baseline);
 }
 
 describe('the page\'s boxes against the desktop windows\'', () => {
@@ -446,7 +464,7 @@ describe('the page\'s boxes against the desktop windows\'', () => {
             }
         }
         assert.ok(compared >= 40, `${compared} boxes compared`);
-        assert.ok(texts >= 20, `${texts} texts compared`);
+        assert.ok(texts >= 40, `${texts} texts compared`);
     });
 });
 
@@ -533,6 +551,13 @@ describe('phones\' and small screens', () => {
             }
             await page.waitForSelector('#カードメニュー', { timeout: 3000 });
             await page.keyboard.press('Escape');
+            // Closed from the keyboard, the card gives the focus to the window it brings back.
+            await page.focus('#IDカード .close-box');
+            await page.keyboard.press('Enter');
+            await assertFrontAlone(page, `${label} after closing the card`, ['frmMain', 'frm診断結果']);
+            assert.equal(await focusedName(page), 'End');
+            await press(inWindow('frm診断結果', 'カード発行'));
+            await waitForWindow(page, 'IDカード');
             // A press on the caption bar of a window behind brings it to the front.
             await page.$eval('#frmMain .caption-bar h2', (bar) => bar.scrollIntoView());
             const bar = await (await page.$('#frmMain .caption-bar h2')).boundingBox();
@@ -575,6 +600,11 @@ describe('texts a phone can read', () => {
                  }
                  assert.ok(inFront.frmMain.nameBox && inFront['frm診断結果'].result &&
                            inFront['IDカード'].line, JSON.stringify(inFront));
+                 // The enlarged bar of repeats breaks its line between them, never inside one.
+                 const pieces = await page.$$eval('#frm診断結果 [data-name="End"] .repeat',
+                                                  (all) => all.map((one) => one.getClientRects().length));
+                 assert.ok(pieces.length === 6 && pieces.every((lines) => lines === 1),
+                           `lines of each repeat: ${pieces}`);
              });
     }
 });
