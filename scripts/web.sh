@@ -107,8 +107,17 @@ test_site() {
     (cd tests/web && KOKORO_WEB_SITE="$site" \
         KOKORO_ENGINE_TEXTS="$host_build/tests/web/kokoro_engine_texts" \
         KOKORO_DESKTOP_BOXES="$boxes" \
-        node --test --test-concurrency=1 modules.test.js engine.test.js page.test.js \
-            site-extras.test.js)
+        node --test --test-concurrency=1 modules.test.js engine.test.js address.test.js \
+            page.test.js page-address.test.js site-extras.test.js)
+    # Orca itself reads the page's print question in Chromium; it skips (77) where Orca, its
+    # speech or a virtual desktop is missing, or another Orca runs for this user.
+    local status=0
+    bash tests/web/orca-reads-page.sh "$site" >"$build/orca-reads-page.log" 2>&1 || status=$?
+    case $status in
+        0) say "Orca read the page's print question" ;;
+        77) say "$(grep -m1 SKIP "$build/orca-reads-page.log")" ;;
+        *) cat "$build/orca-reads-page.log"; say "Orca did not read the page as expected"; exit 1 ;;
+    esac
 }
 
 # A first and a second visit's bytes and times, and Lighthouse's scores (bench/README.md).

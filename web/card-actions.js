@@ -4,6 +4,7 @@ import { download, drawCard, FileDotsPerInch, pdfOf, pngAt } from './card.js';
 import { cardFileName } from './card-file-name.js';
 import { windowRows } from './design-windows.js';
 import { atDesignTextSizes, CardName, say } from './desk.js';
+import { putCardOnSheet } from './print-sheet.js';
 import { ask, tell } from './question.js';
 
 const cardRow = windowRows[CardName];
@@ -37,11 +38,11 @@ export async function saveCard(client, kind, codeName) {
     }
 }
 
-// Shares the given text with the card's picture, where the browser can share files.
-export async function shareCard(client, codeName, text) {
+// Shares the given text and link with the card's picture, where the browser can share files.
+export async function shareCard(client, codeName, text, url) {
     const png = await cardPng(client);
     const file = new File([png], cardFileName(cardRow.file, codeName, 'png'), { type: 'image/png' });
-    const shared = { title: 'ココロミトオス', text };
+    const shared = { title: 'ココロミトオス', text, url };
     if (navigator.canShare && navigator.canShare({ ...shared, files: [file] })) {
         shared.files = [file];
     }
@@ -58,13 +59,7 @@ export async function printCard(client) {
     if (!await ask(cardRow.printQuestionTitle, cardRow.printQuestion)) {
         return false;
     }
-    await document.fonts.ready;
-    const image = document.getElementById('print-card');
-    const canvas = cardPicture(client);
-    await new Promise((done) => {
-        image.onload = image.onerror = done;
-        image.src = canvas.toDataURL('image/png');
-    });
+    await putCardOnSheet(client);
     window.print();
     return true;
 }

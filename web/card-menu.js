@@ -10,9 +10,37 @@ export function closeMenus() {
     document.querySelectorAll('.menu').forEach((menu) => menu.remove());
 }
 
-// Opens the menu at the given point with items of [text, act]; onLeave is told when the
-// keyboard leaves the menu without choosing.
-export function openMenu(x, y, items, onLeave) {
+// The open menu's element and the area it was opened over, with the point of the opening as
+// fractions of that area, so that the menu follows the area when the screen turns.
+let opened = null;
+
+// Places the menu at the point, kept inside the screen.
+function place(menu, x, y) {
+    const box = menu.getBoundingClientRect();
+    menu.style.left = `${Math.max(0, Math.min(x, window.innerWidth - box.width))}px`;
+    menu.style.top = `${Math.max(0, Math.min(y, window.innerHeight - box.height))}px`;
+}
+
+// After the windows are laid out anew for the screen's new size: the menu moves to its point
+// on its area, or closes where the area is gone or off the screen.
+function follow() {
+    if (!opened || !opened.menu.isConnected) {
+        return;
+    }
+    const box = opened.area.getBoundingClientRect();
+    const onScreen = box.width > 0 && box.bottom > 0 && box.right > 0 &&
+        box.top < window.innerHeight && box.left < window.innerWidth;
+    if (!opened.area.isConnected || !onScreen) {
+        closeMenus();
+        return;
+    }
+    place(opened.menu, box.left + opened.at.x * box.width, box.top + opened.at.y * box.height);
+}
+window.addEventListener('resize', () => requestAnimationFrame(follow));
+
+// Opens the menu at the given point over area with items of [text, act]; onLeave is told when
+// the keyboard leaves the menu without choosing.
+export function openMenu(area, x, y, items, onLeave) {
     closeMenus();
     const menu = element('div', { class: 'menu', role: 'menu', 'aria-label': 'IDカード',
                                   id: 'カードメニュー' });
@@ -38,9 +66,10 @@ export function openMenu(x, y, items, onLeave) {
         }
     });
     document.body.append(menu);
-    const box = menu.getBoundingClientRect();
-    menu.style.left = `${Math.max(0, Math.min(x, window.innerWidth - box.width))}px`;
-    menu.style.top = `${Math.max(0, Math.min(y, window.innerHeight - box.height))}px`;
+    const box = area.getBoundingClientRect();
+    opened = { menu, area, at: { x: box.width ? (x - box.left) / box.width : 0,
+                                 y: box.height ? (y - box.top) / box.height : 0 } };
+    place(menu, x, y);
     menu.querySelector('[role="menuitem"]').focus();
 }
 

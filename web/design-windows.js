@@ -16,10 +16,12 @@ export const element = (tag, attributes = {}, text) => {
     }
     return made;
 };
-// A caption as a screen reader should say it: without its access-key mark, its leading
-// bullet and its closing colon.
+// A caption as a screen reader should say it, as the desktop says it: without a closing "(&P)"
+// (the key is told as the button's shortcut), its other access-key marks, its leading bullet
+// and its closing colon.
 export const spokenCaption = (caption) =>
-    caption.replace(/&(.)/g, '$1').replace(/^●/, '').replace(/[：:]$/, '');
+    caption.replace(/\(&[^&)]\)$/u, '').replace(/&(.)/gsu, '$1').replace(/^●/, '')
+        .replace(/[：:]$/, '');
 export const spokenText = (caption, text) =>
     text === '' ? spokenCaption(caption) : `${spokenCaption(caption)} ${text}`;
 
@@ -128,11 +130,19 @@ function makeControl(windowRow, control) {
         data['data-index'] = String(control.index);
     }
     switch (control.kind) {
+    case 'result': {
+        // Labelled by its caption, as the desktop's caption is the result's buddy.
+        const caption = windowRow.controls.find((one) => one.captionOf === control.name);
+        return element('div', { ...data, class: 'result', id: `${windowRow.name}-${control.name}`,
+                                role: 'definition',
+                                'aria-labelledby': caption && `${windowRow.name}-${caption.name}` },
+                       control.text);
+    }
     case 'label':
-    case 'result':
     case 'cardline':
         return element('div', { ...data, class: control.kind === 'label' ? 'label' : control.kind,
-                                id: `${windowRow.name}-${control.name}` }, control.text);
+                                id: `${windowRow.name}-${control.name}`,
+                                role: control.captionOf ? 'term' : undefined }, control.text);
     case 'textbox': {
         const caption = windowRow.controls.find((one) => one.name === control.caption);
         return element('input', { ...data, type: 'text', id: `${windowRow.name}-${control.name}`,

@@ -81,6 +81,8 @@ export function layout() {
 }
 
 export const arrangement = () => placed;
+// The shown windows' names from the front to the back.
+export const shownFromFront = () => [...stack].reverse();
 
 // The window comes to the front.
 function raise(name) {

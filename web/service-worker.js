@@ -2,11 +2,12 @@
 // after the first visit the page opens offline and a second visit downloads nothing.
 'use strict';
 // Filled in by web/tools/precache.py when it lays the site out: the files of the site,
-// relative to this worker, and a version drawn from their contents.
+// relative to this worker, each with the SHA-256 of its contents, and a version drawn from
+// them all.
 const Precache = { version: 'unbuilt', files: [] };
 
 // The same site may lie at several paths of one origin, which share the caches: each copy
-// keeps its own by the folder it is served from.
+// keeps its own by the folder it is served from, and touches no other.
 const Scope = new URL('./', self.location).href;
 const Prefix = `kokoromitoosu ${Scope} `;
 const CacheName = Prefix + Precache.version;
@@ -18,38 +19,50 @@ function addressOf(file) {
     return new URL(file === IndexFile ? './' : file, self.location).href;
 }
 
-// A response that came through a redirect cannot answer a navigation: keep its body alone.
-async function storable(response) {
-    if (!response.redirected) {
-        return response;
+const hexOf = (digest) => Array.from(new Uint8Array(digest),
+    (byte) => byte.toString(16).padStart(2, '0')).join('');
+
+// One file as this version lists it, or an error when the host has another: a site still
+// being copied holds old and new files side by side. The body is kept alone, with its type,
+// so that a redirect or the host's encoding of it never reaches the page.
+async function fetchListed({ file, sha256 }) {
+    // The browser's own cache may hold a file of the last version: ask the host whether it
+    // is still the same, which costs no body when it is.
+    const response = await fetch(addressOf(file), { cache: 'no-cache' });
+    if (!response.ok) {
+        throw new Error(`${file}: ${response.status}`);
     }
-    return new Response(await response.blob(), { status: response.status,
-                                                 statusText: response.statusText,
-                                                 headers: response.headers });
+    const body = await response.arrayBuffer();
+    if (hexOf(await crypto.subtle.digest('SHA-256', body)) !== sha256) {
+        throw new Error(`${file} is not the one of version ${Precache.version}`);
+    }
+    const type = response.headers.get('Content-Type');
+    return new Response(body, { status: 200, headers: type ? { 'Content-Type': type } : {} });
 }
 
+// Takes the version in only when every file is the listed one; else the install fails, the
+// browser drops this worker, the old version goes on serving, and the next visit tries again.
 async function precache() {
+    const responses = await Promise.all(Precache.files.map(fetchListed));
     const cache = await caches.open(CacheName);
-    await Promise.all(Precache.files.map(async (file) => {
-        // The browser's own cache may hold a file of the last version: ask the host whether
-        // it is still the same, which costs no body when it is.
-        const response = await fetch(addressOf(file), { cache: 'no-cache' });
-        if (!response.ok) {
-            throw new Error(`${file}: ${response.status}`);
-        }
-        const kept = await storable(response);
-        if (file === IndexFile) {
-            await cache.put(new URL(IndexFile, self.location).href, kept.clone());
-        }
-        await cache.put(addressOf(file), kept);
-    }));
+    try {
+        await Promise.all(Precache.files.map(async ({ file }, at) => {
+            if (file === IndexFile) {
+                await cache.put(new URL(IndexFile, self.location).href, responses[at].clone());
+            }
+            await cache.put(addressOf(file), responses[at]);
+        }));
+    } catch (error) {
+        await caches.delete(CacheName);
+        throw error;
+    }
 }
 
+// This copy's caches of other versions, and of versions that were refused half-way.
 async function dropOtherVersions() {
     const names = await caches.keys();
     await Promise.all(names.filter((name) => name.startsWith(Prefix) && name !== CacheName)
         .map((name) => caches.delete(name)));
-    await self.clients.claim();
 }
 
 async function answer(request) {
@@ -58,10 +71,10 @@ async function answer(request) {
     return kept || fetch(request);
 }
 
-// A new version takes over as soon as it holds the whole site, and drops the old one's cache:
-// a page open at that moment keeps what it has loaded, and the next visit opens the new one.
+// A new version waits until no page of this copy is open: a page keeps the version it was
+// loaded from to its end, and the first visit after that opens the new one whole.
 self.addEventListener('install', (event) => {
-    event.waitUntil(precache().then(() => self.skipWaiting()));
+    event.waitUntil(precache());
 });
 
 self.addEventListener('activate', (event) => {

@@ -95,12 +95,18 @@ test('the page\'s engine gives the desktop\'s five texts for 4000 draws and name
     assert.ok(refused > 0 && refused < all.length / 10);
 });
 
-test('the page\'s own source is seeded once: two diagnoses differ, the texts are whole', () => {
+test('the page\'s own source is seeded once: two diagnoses differ, and their draws give them again', () => {
     const first = engine.diagnose('奈々篠', '権兵衛', 0, 0, 0);
     const second = engine.diagnose('奈々篠', '権兵衛', 0, 0, 0);
-    assert.equal(first.length, 5);
-    assert.equal(first[0], '奈々篠 権兵衛');
-    const codes = [first[3], second[3]];
+    assert.equal(first.texts.length, 5);
+    assert.equal(first.texts[0], '奈々篠 権兵衛');
     // Two code numbers from a running source; equal ones would be a chance of 1 in 10^7.
-    assert.notEqual(codes[0], codes[1]);
+    assert.notEqual(first.texts[3], second.texts[3]);
+    for (const { texts, draws } of [first, second]) {
+        assert.equal(draws.length, 4);
+        assert.ok(draws.every((draw) => Number.isInteger(draw) && draw >= 0 && draw < 2 ** 24), draws);
+        assert.deepEqual(engine.diagnoseFromDraws('奈々篠', '権兵衛', 0, 0, 0, draws), texts);
+    }
+    // A draw the page's source cannot make is refused as the desktop engine refuses it.
+    assert.deepEqual(engine.diagnoseFromDraws('奈々篠', '権兵衛', 0, 0, 0, [0, 0, 2 ** 24, 0]), []);
 });

@@ -205,7 +205,7 @@ describe('the whole path on a laptop', () => {
         assert.equal((await texts(page, 'IDカード', ['性別']))[0], 'OKAMA');
         const portrait = await page.$eval('#IDカード [data-name="顔"] img', (image) =>
             ({ alt: image.alt, width: image.naturalWidth, src: image.getAttribute('src') }));
-        assert.deepEqual(portrait, { alt: 'おかまの肖像', width: 81, src: 'portraits/okama.png' });
+        assert.deepEqual(portrait, { alt: '肖像', width: 81, src: 'portraits/okama.png' });
         assert.equal(await focusedName(page), '印刷');
     });
 
@@ -255,15 +255,16 @@ describe('the whole path on a laptop', () => {
              await page.waitForSelector('dialog.question[open]');
              assert.equal(await page.$eval('dialog.question p', (text) => text.textContent),
                           'ＩＤカードを印刷します。');
+             await page.evaluate(() => {
+                 window.print = () => { window.printed = (window.printed || 0) + 1; };
+             });
              await page.keyboard.press('Escape');
              await page.waitForFunction(() => !document.querySelector('dialog.question'));
-             assert.equal(await page.$eval('#print-card', (image) => image.getAttribute('src')),
-                          null);
-             await page.evaluate(() => { window.print = () => { window.printed = true; }; });
+             assert.equal(await page.evaluate(() => window.printed), undefined);
              await page.click(inWindow('IDカード', '印刷'));
              await page.waitForSelector('dialog.question[open]');
              await page.keyboard.press('Enter');
-             await page.waitForFunction(() => window.printed === true);
+             await page.waitForFunction(() => window.printed === 1);
              const file = path.join(downloads, 'printed.pdf');
              fs.writeFileSync(file, await page.pdf({ preferCSSPageSize: true, printBackground: true }));
              const pdf = pdfPages(file);
@@ -281,11 +282,97 @@ describe('the whole path on a laptop', () => {
         assert.deepEqual(await shown(page), []);
         assert.equal(await page.$eval('#ended', (line) => line.hidden), false);
         assert.equal(await focusedName(page), 'again');
+        // A screen reader finds the page's main part and heading, and hears the line with the
+        // button that has the focus.
+        const { nodes } = await (await page.createCDPSession()).send('Accessibility.getFullAXTree');
+        const shownRoles = nodes.filter((node) => !node.ignored).map((node) => node.role && node.role.value);
+        assert.ok(shownRoles.includes('main') && shownRoles.includes('heading'), shownRoles.join(' '));
+        const again = nodes.find((node) => !node.ignored && node.name && node.name.value === 'もう一度始める');
+        assert.equal(again.description.value, 'ココロミトオスを終了しました。');
         await page.click('#again');
         assert.deepEqual((await shown(page)).map((one) => one.name), ['frmMain']);
         await page.keyboard.press('Escape');
         assert.deepEqual(await shown(page), []);
     });
+});
+
+describe('the browser\'s own Print', () => {
+    test('prints the open card at its true size, the next card once it is issued, and the windows when none is open',
+         async (t) => {
+             const { page } = await openProgram(chromium.browser, server.url);
+             const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'kokoro-print-'));
+             t.after(async () => {
+                 await page.close();
+                 fs.rmSync(folder, { recursive: true, force: true });
+             });
+             let count = 0;
+             // What Ctrl+P or the browser's menu would print now, as a PDF.
+             const printed = async () => {
+                 const file = path.join(folder, `printed-${++count}.pdf`);
+                 fs.writeFileSync(file, await page.pdf({ preferCSSPageSize: true, printBackground: true }));
+                 return file;
+             };
+             // One sheet of about the card's size (Chromium rounds a page's size a little),
+             // black across its whole width and height.
+             const cardSized = (file) => {
+                 const pdf = pdfPages(file);
+                 if (pdf.pages !== 1 || Math.abs(pdf.width * MillimetresPerPoint - 97.1) > 0.5 ||
+                     Math.abs(pdf.height * MillimetresPerPoint - 32.3) > 0.5) {
+                     return false;
+                 }
+                 const picture = `${file}.black`;
+                 execFileSync('pdftoppm', ['-r', '300', '-gray', '-singlefile', file, picture]);
+                 const { width, height } = blackExtent(fs.readFileSync(`${picture}.pgm`));
+                 return Math.abs(width / 300 * 25.4 - 97.1) < 0.3 && Math.abs(height / 300 * 25.4 - 32.3) < 0.3;
+             };
+             // The right end of the name's line on the printed card, in dots at 300 dpi: the
+             // full name, which no draw changes, tells one person's card from another's.
+             const nameLineEnd = (file) => {
+                 const picture = `${file}.picture`;
+                 execFileSync('pdftoppm', ['-r', '300', '-gray', '-singlefile', file, picture]);
+                 const pgm = fs.readFileSync(`${picture}.pgm`);
+                 const [header, width, height] = pgm.toString('latin1', 0, 64)
+                     .match(/^P5\s+(\d+)\s+(\d+)\s+\d+\s/).map((one, at) => (at ? Number(one) : one));
+                 let right = -1;
+                 for (let y = Math.ceil(height * 240 / 1830); y < Math.floor(height * 495 / 1830); ++y) {
+                     for (let x = 0; x < width; ++x) {
+                         if (pgm[header.length + y * width + x] > 64) {
+                             right = Math.max(right, x);
+                         }
+                     }
+                 }
+                 return right;
+             };
+             const textOf = (file) => execFileSync('pdftotext', [file, '-']).toString();
+             const issueFor = async (surname) => {
+                 const before = await page.$eval('#print-card', (image) => image.getAttribute('src'));
+                 await page.$eval(inWindow('frmMain', '姓'), (box, value) => { box.value = value; }, surname);
+                 await page.$eval(inWindow('frmMain', '名'), (box) => { box.value = ''; });
+                 await page.click(inWindow('frmMain', '診断'));
+                 await page.click(inWindow('frm診断結果', 'カード発行'));
+                 await waitForWindow(page, 'IDカード');
+                 await page.waitForFunction((old) => document.documentElement.classList.contains('card-on-sheet') &&
+                     document.getElementById('print-card').getAttribute('src') !== old, {}, before);
+             };
+
+             await issueFor('');
+             const first = await printed();
+             assert.ok(cardSized(first), JSON.stringify(pdfPages(first)));
+             await issueFor('山'.repeat(12));
+             const second = await printed();
+             assert.ok(cardSized(second), JSON.stringify(pdfPages(second)));
+             assert.ok(nameLineEnd(second) > nameLineEnd(first) + 300,
+                       `the second card's name ends at ${nameLineEnd(second)}, the first's at ${nameLineEnd(first)}`);
+
+             await page.click('#IDカード .close-box');
+             const windows = await printed();
+             assert.ok(!cardSized(windows), 'the closed card printed');
+             assert.match(textOf(windows), /あなたの本名/);
+             await page.click(inWindow('frm診断結果', 'End'));
+             const ended = await printed();
+             assert.ok(!cardSized(ended), 'a card printed after the end');
+             assert.match(textOf(ended), /ココロミトオスを終了しました。/);
+         });
 });
 
 // The bounding box of the black in a binary PGM picture (P5).
@@ -539,10 +626,24 @@ const sequences = [
         }
         await devtools.send('Input.insertText', { text: '山田' });
     } },
-    { name: 'keydown 229, a composition, its commit', box: '名', expected: '花子', run: async (page, devtools) => {
-        await emptyBox(page, devtools, '名');
-        await compose(devtools, 'はなこ', '花子');
-    } },
+    { name: 'keydown 229, a composition, its commit, then Safari\'s Enter of 229', box: '名', expected: '花子',
+      run: async (page, devtools) => {
+          await emptyBox(page, devtools, '名');
+          await compose(devtools, 'はなこ', '花子');
+          // Safari sends the Enter that commits a conversion after compositionend, as keyCode
+          // 229 and no longer composing: it is the input method's and diagnoses nothing.
+          await page.evaluate(() => document.addEventListener('keydown', (event) => {
+              window.safariEnter = { key: event.key, keyCode: event.keyCode,
+                                     isComposing: event.isComposing };
+          }, { once: true, capture: true }));
+          await pressEnterComposing(devtools);
+          await devtools.send('Input.dispatchKeyEvent', { type: 'keyUp', key: 'Enter', code: 'Enter',
+                                                          windowsVirtualKeyCode: 229 });
+          await new Promise((done) => setTimeout(done, 200));
+          assert.deepEqual(await page.evaluate(() => window.safariEnter),
+                           { key: 'Enter', keyCode: 229, isComposing: false });
+          assert.deepEqual((await shown(page)).map((one) => one.name), ['frmMain']);
+      } },
     { name: 'a tap, then a composition', box: '名', expected: '権兵衛花子', run: async (page, devtools) => {
         const box = await (await page.$(inWindow('frmMain', '名'))).boundingBox();
         await page.touchscreen.tap(box.x + box.width - 4, box.y + box.height / 2);
@@ -604,7 +705,7 @@ describe('for screen readers', () => {
              const all = named();
              for (const name of ['ココロミトオス', 'あなたの姓', 'あなたの名', '性別 おとこ', '性別 おかま',
                  '何系？ どちらかといえば運動系', '性格 怒りんぼ', '診断', '終了', '診断結果', 'これで終わり',
-                 'IDカード発行', 'IDカード', '印刷(P)', '男性の肖像', '性別 MAN']) {
+                 'IDカード発行', 'IDカード', '印刷', '肖像', '性別 MAN']) {
                  assert.ok(all.has(name), `no control named ${name}`);
              }
              assert.ok(named('region').has('診断結果'), 'the results are a labelled region');
@@ -616,8 +717,51 @@ describe('for screen readers', () => {
              assert.deepEqual([...named('radiogroup')].sort(), ['何系？', '性別', '性格'].sort());
          });
 
+    // As the desktop's screen reader reads the windows: each result after its caption, the
+    // card's lines without their bullets and colons, the gender after 性別, the portrait named
+    // 肖像 and described by its gender.
+    test('the results are labelled by their captions, and the card reads as the desktop\'s', async () => {
+        const devtools = await page.createCDPSession();
+        const { nodes } = await devtools.send('Accessibility.getFullAXTree');
+        const shownNodes = nodes.filter((node) => !node.ignored);
+        const results = await texts(page, 'frm診断結果', ResultNames);
+        const captions = ['あなたの本名：', 'あなたのあだ名：', 'あなたの必殺技：', 'あなたのｺｰﾄﾞﾈｰﾑ：', 'あなたの名言：'];
+        const definitions = shownNodes.filter((node) => node.role && node.role.value === 'definition')
+            .map((node) => node.name.value);
+        assert.deepEqual(definitions, captions);
+        const lines = shownNodes.filter((node) => node.role && node.role.value === 'StaticText')
+            .map((node) => node.name.value);
+        for (const line of [`CodeName ${results[3]}`, `Name ${results[0]}`, `Nickname ${results[1]}`,
+            `Skill ${results[2]}`, `Wise saying ${results[4]}`, '性別 MAN']) {
+            assert.ok(lines.includes(line), `the card does not say 「${line}」`);
+        }
+        assert.deepEqual(lines.filter((line) => line.startsWith('●') || line === 'MAN'), [],
+                         'the card says its drawn texts');
+        const face = shownNodes.find((node) => node.role && node.role.value === 'image' &&
+            node.name && node.name.value === '肖像');
+        assert.ok(face, 'no portrait named 肖像');
+        assert.equal(face.description && face.description.value, '男性の肖像');
+    });
+
+    test('the print question is described by its text alone and leaves nothing to tell again', async () => {
+        await page.click(inWindow('IDカード', '印刷'));
+        await page.waitForSelector('dialog.question[open]');
+        const devtools = await page.createCDPSession();
+        const { nodes } = await devtools.send('Accessibility.getFullAXTree');
+        const question = nodes.find((node) => !node.ignored && node.role && node.role.value === 'alertdialog');
+        assert.equal(question.name.value, 'IDカード発行');
+        assert.equal(question.description.value, 'ＩＤカードを印刷します。');
+        // Nothing is left in the live line to be told again when the page comes back from
+        // under the question, and Esc gives the focus back to 印刷.
+        assert.equal(await page.$eval('#announce', (line) => line.textContent), '');
+        await page.keyboard.press('Escape');
+        await page.waitForFunction(() => !document.querySelector('dialog.question'));
+        assert.equal(await focusedName(page), '印刷');
+    });
+
     test('axe-core finds no violation with the three windows open', async () => {
-        await page.addScriptTag({ path: require.resolve('axe-core/axe.min.js') });
+        // Run as the DevTools run it: the page's policy allows no script of its own inline.
+        await page.evaluate(fs.readFileSync(require.resolve('axe-core/axe.min.js'), 'utf8'));
         const violations = await page.evaluate(async () =>
             (await window.axe.run(document)).violations.map((one) =>
                 `${one.id}: ${one.nodes.map((node) => node.target.join(' ')).join(', ')}`));
@@ -747,6 +891,42 @@ test('a long surname\'s card is saved under a name cut as the desktop cuts it; a
     assert.equal(await page.$$eval('dialog.question button', (all) => all.length), 1);
     await page.keyboard.press('Enter');
     await page.waitForFunction(() => !document.querySelector('dialog.question'));
+});
+
+test('a menu opened by a long press follows its card when the phone turns, or closes', async (t) => {
+    const { page } = await openProgram(chromium.browser, server.url, (page) =>
+        page.setViewport({ width: 412, height: 915, ...Phone }));
+    t.after(() => page.close());
+    await page.tap(inWindow('frmMain', '診断'));
+    await waitForWindow(page, 'frm診断結果');
+    await page.tap(inWindow('frm診断結果', 'カード発行'));
+    await waitForWindow(page, 'IDカード');
+    const box = await (await page.$(inWindow('IDカード', '名前'))).boundingBox();
+    await page.touchscreen.touchStart(box.x + 4, box.y + box.height / 2);
+    await new Promise((done) => setTimeout(done, 800));
+    await page.touchscreen.touchEnd();
+    await page.waitForSelector('#カードメニュー', { timeout: 3000 });
+    await page.setViewport({ width: 915, height: 412, ...Phone });
+    await new Promise((done) => setTimeout(done, 300));
+    const where = await page.evaluate(() => {
+        const sides = (element) => {
+            const { left, top, right, bottom } = element.getBoundingClientRect();
+            return { left, top, right, bottom };
+        };
+        const menu = document.getElementById('カードメニュー');
+        return { menu: menu && sides(menu), card: sides(document.querySelector('#IDカード .client')),
+                 width: window.innerWidth, height: window.innerHeight };
+    });
+    const { menu, card, width, height } = where;
+    const onScreen = (one) => one.right > 0 && one.bottom > 0 && one.left < width && one.top < height;
+    if (menu) {
+        assert.ok(menu.left >= 0 && menu.top >= 0 && menu.right <= width && menu.bottom <= height,
+                  `the menu is off the screen: ${JSON.stringify(where)}`);
+        assert.ok(menu.left >= card.left - 1 && menu.left <= card.right && menu.top >= card.top - 1 &&
+                  menu.top <= card.bottom, `the menu left its card: ${JSON.stringify(where)}`);
+    } else {
+        assert.ok(!onScreen(card), `the menu closed over a card on the screen: ${JSON.stringify(where)}`);
+    }
 });
 
 test('a surname of 150,000 code units: a bounded announcement of all five results, the whole ' +

@@ -4,6 +4,7 @@
 'use strict';
 const assert = require('node:assert/strict');
 const { execFileSync } = require('node:child_process');
+const crypto = require('node:crypto');
 const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
@@ -165,8 +166,13 @@ test('the page describes itself, and names its shared image absolutely or not at
 });
 
 test('the worker keeps every file of the site, and a changed file changes its version', () => {
-    const listed = precacheOf(site).files.map(decodeURIComponent);
-    assert.deepEqual(listed, filesOf(site).filter((name) => name !== 'service-worker.js').sort());
+    const listed = precacheOf(site).files;
+    assert.deepEqual(listed.map(({ file }) => decodeURIComponent(file)),
+        filesOf(site).filter((name) => name !== 'service-worker.js').sort());
+    for (const { file, sha256 } of listed) {
+        const contents = fs.readFileSync(path.join(site, decodeURIComponent(file)));
+        assert.equal(sha256, crypto.createHash('sha256').update(contents).digest('hex'), file);
+    }
     const copy = copyOfSite('versions');
     const precache = () => {
         execFileSync(python, [path.join(tools, 'precache.py'), copy]);
@@ -222,7 +228,7 @@ test('after one visit from a sub-path the page opens offline and fetches nothing
             const answers = await Promise.all(files.map((file) =>
                 fetch(file).then((response) => response.ok, () => false)));
             return files.filter((_, at) => !answers[at]);
-        }, precacheOf(copy).files);
+        }, precacheOf(copy).files.map(({ file }) => file));
         assert.deepEqual(failed, [], 'files not kept for offline use');
     } finally {
         await chromium.close();
@@ -230,32 +236,168 @@ test('after one visit from a sub-path the page opens offline and fetches nothing
     }
 });
 
-test('a new version of the site reaches the visit after the one that finds it', async () => {
+// A new version of a copy, made beside it: page.css, index.html and a portrait changed, and
+// the worker listing them.
+function newVersionOf(copy, version) {
+    const made = path.join(fs.mkdtempSync(path.join(scratch, 'version-')), 'site');
+    fs.cpSync(copy, made, { recursive: true });
+    fs.appendFileSync(path.join(made, 'page.css'), `\n:root { --kokoro-version: ${version}; }\n`);
+    const index = path.join(made, 'index.html');
+    fs.writeFileSync(index, fs.readFileSync(index, 'utf8')
+        .replace('<head>', `<head>\n<meta name="kokoro-version" content="${version}">`));
+    fs.appendFileSync(path.join(made, 'portraits/male.png'), Buffer.alloc(version));
+    execFileSync(python, [path.join(tools, 'precache.py'), made]);
+    return made;
+}
+// Copies the named files of a new version over a copy, in the given order.
+function deploy(made, copy, names) {
+    for (const name of names) {
+        fs.copyFileSync(path.join(made, name), path.join(copy, name));
+    }
+}
+// The version of each changed file as an open page sees it, through its worker.
+const versionsSeen = (page) => page.evaluate(async () => {
+    const picture = await fetch('portraits/male.png').then((response) => response.arrayBuffer());
+    const meta = document.querySelector('meta[name="kokoro-version"]');
+    return {
+        page: meta ? Number(meta.content) : 1,
+        style: Number(getComputedStyle(document.documentElement)
+            .getPropertyValue('--kokoro-version').trim() || 1),
+        picture: picture.byteLength,
+    };
+});
+// Asks the host for the worker now, as the browser does on a visit, and waits until a
+// changed worker has been taken in or refused: 'same', 'installed' or 'redundant'.
+const checkForUpdate = (page) => page.evaluate(async () => {
+    const registration = await navigator.serviceWorker.getRegistration();
+    await registration.update().catch(() => {});
+    const worker = registration.installing;
+    if (!worker) {
+        return registration.waiting ? 'installed' : 'same';
+    }
+    await new Promise((done) => {
+        const settled = () => worker.state !== 'installing' && done();
+        worker.addEventListener('statechange', settled);
+        settled();
+    });
+    return worker.state;
+});
+// Waits, from a page of the host outside every copy, until the copy at a path runs the worker
+// of the given version alone; the caches of the origin then.
+async function runsVersion(browser, server, host, scope, version) {
+    fs.writeFileSync(path.join(host, 'outside.html'), '<!doctype html><title>outside</title>');
+    const page = await browser.newPage();
+    await page.goto(`${server.url}outside.html`);
+    const names = await page.evaluate(async (path, wanted) => {
+        for (;;) {
+            const registration = await navigator.serviceWorker.getRegistration(path);
+            const names = await caches.keys();
+            const own = names.filter((name) => name.includes(path));
+            if (registration && registration.active && !registration.waiting &&
+                !registration.installing && own.length === 1 && own[0].endsWith(` ${wanted}`)) {
+                return names;
+            }
+            await new Promise((done) => setTimeout(done, 50));
+        }
+    }, scope, version);
+    await page.close();
+    return names;
+}
+
+test('a new version reaches the first visit after every page of the old one is closed', async () => {
     const copy = copyOfSite('update');
     const server = await serveSite(path.dirname(copy), { encoding: 'gzip' });
     const chromium = await launchChromium();
     const url = `${server.url}update/`;
-    const marker = (page) => page.evaluate(() =>
-        getComputedStyle(document.documentElement).getPropertyValue('--kokoro-version').trim());
-    const caches = (page) => page.evaluate(() => caches.keys());
     try {
-        const first = await visit(chromium.browser, url);
-        assert.equal(await marker(first), '');
-        const before = await caches(first);
-        assert.equal(before.length, 1);
-        await first.close();
+        await (await visit(chromium.browser, url)).close();
+        const open = await visit(chromium.browser, url);
+        const old = { page: 1, style: 1, picture: fs.statSync(path.join(copy, 'portraits/male.png')).size };
+        assert.deepEqual(await versionsSeen(open), old);
 
-        fs.appendFileSync(path.join(copy, 'page.css'), '\n:root { --kokoro-version: 2; }\n');
-        execFileSync(python, [path.join(tools, 'precache.py'), copy]);
-        // This visit is still answered from the old version's cache, and finds the new worker.
-        const second = await visit(chromium.browser, url);
-        assert.equal(await marker(second), '');
-        await second.waitForFunction((old) => caches.keys().then((names) =>
-            names.length === 1 && names[0] !== old), { timeout: 30000 }, before[0]);
-        await second.close();
+        const made = newVersionOf(copy, 2);
+        deploy(made, copy, filesOf(made));
+        assert.equal(await checkForUpdate(open), 'installed');
+        // The page open while the new version came keeps the old one, and so does a visit
+        // made while it is open.
+        assert.deepEqual(await versionsSeen(open), old, 'the new worker took over an open page');
+        const during = await visit(chromium.browser, url);
+        assert.deepEqual(await versionsSeen(during), old);
+        await during.close();
+        await open.close();
 
-        const third = await visit(chromium.browser, url);
-        assert.equal(await marker(third), '2');
+        await runsVersion(chromium.browser, server, path.dirname(copy), '/update/',
+            precacheOf(made).version);
+        const after = await visit(chromium.browser, url);
+        assert.deepEqual(await versionsSeen(after), { page: 2, style: 2, picture: old.picture + 2 });
+    } finally {
+        await chromium.close();
+        await server.close();
+    }
+});
+
+test('a deploy copied in the worst order is refused until it is whole, and never mixed', async () => {
+    const copy = copyOfSite('worst');
+    const server = await serveSite(path.dirname(copy), { encoding: 'gzip' });
+    const chromium = await launchChromium();
+    const url = `${server.url}worst/`;
+    try {
+        await (await visit(chromium.browser, url)).close();
+        const open = await visit(chromium.browser, url);
+        const old = await versionsSeen(open);
+        const oldVersion = precacheOf(copy).version;
+
+        // The worker and the page arrive first, the files they list later.
+        const made = newVersionOf(copy, 2);
+        const first = ['service-worker.js', 'index.html'];
+        deploy(made, copy, first);
+        assert.equal(await checkForUpdate(open), 'redundant', 'a half-copied site was taken in');
+        assert.deepEqual(await versionsSeen(open), old);
+        const during = await visit(chromium.browser, url);
+        assert.deepEqual(await versionsSeen(during), old, 'a visit during the copy mixed versions');
+        await during.close();
+        assert.deepEqual((await open.evaluate(() => caches.keys())).filter((name) => name.includes('/worst/')),
+            [`kokoromitoosu ${url} ${oldVersion}`], 'the refused version left a cache');
+
+        // The rest, once the copy is over: the next check takes the version in, whole.
+        deploy(made, copy, filesOf(made).filter((name) => !first.includes(name)));
+        assert.equal(await checkForUpdate(open), 'installed');
+        assert.deepEqual(await versionsSeen(open), old);
+        await open.close();
+        await runsVersion(chromium.browser, server, path.dirname(copy), '/worst/',
+            precacheOf(made).version);
+        const after = await visit(chromium.browser, url);
+        assert.deepEqual(await versionsSeen(after), { page: 2, style: 2, picture: old.picture + 2 });
+    } finally {
+        await chromium.close();
+        await server.close();
+    }
+});
+
+test('a copy of the site keeps its cache when another copy on the same host updates', async () => {
+    const host = fs.mkdtempSync(path.join(scratch, 'host-'));
+    for (const name of ['first', 'second']) {
+        fs.cpSync(site, path.join(host, name), { recursive: true });
+    }
+    const server = await serveSite(host, { encoding: 'gzip' });
+    const chromium = await launchChromium();
+    try {
+        for (const name of ['first', 'second']) {
+            await (await visit(chromium.browser, `${server.url}${name}/`)).close();
+        }
+        const made = newVersionOf(path.join(host, 'first'), 2);
+        deploy(made, path.join(host, 'first'), filesOf(made));
+        await (await visit(chromium.browser, `${server.url}first/`)).close();
+        const names = await runsVersion(chromium.browser, server, host, '/first/',
+            precacheOf(made).version);
+        assert.ok(names.includes(`kokoromitoosu ${server.url}second/ ${precacheOf(site).version}`),
+            `the second copy's cache is gone: ${names}`);
+
+        const second = await chromium.browser.newPage();
+        await second.setOfflineMode(true);
+        await second.goto(`${server.url}second/`);
+        await windowDrawn(second);
+        assert.equal((await versionsSeen(second)).page, 1);
     } finally {
         await chromium.close();
         await server.close();

@@ -282,12 +282,11 @@ void writeCss(std::ostream& out, const std::vector<Window>& windows) {
     // On each window, whose own --px they follow.
     out << ".window { --frame: " << scaled(WindowFramePixels)
         << "; --bar: " << scaled(CaptionBarPixels) << "; }\n";
-    // The card prints at its true size.
+    // The card prints at its true size, on a sheet of that size (print-sheet.js).
     const WindowRow& card = id_card_window::Window;
     const std::string cardWidth = number(millimetres(card.width)) + "mm";
     const std::string cardHeight = number(millimetres(card.height)) + "mm";
-    out << "@page { size: " << cardWidth << " " << cardHeight << "; margin: 0; }\n"
-        << ":root { --card-print-width: " << cardWidth << "; --card-print-height: " << cardHeight
+    out << ":root { --card-print-width: " << cardWidth << "; --card-print-height: " << cardHeight
         << "; }\n";
     for (const Window& window : windows) {
         out << "#" << window.row.name << " { width: " << scaled(cssPixels(window.row.width))

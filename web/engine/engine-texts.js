@@ -8,13 +8,21 @@ function textOfUnits(units) {
     }
     return text;
 }
-// The five texts of one diagnosis from the page's own source, seeded once from the clock;
-// an empty list when a draw went wrong.
+// One diagnosis from the page's own source, seeded once from the clock: its five texts and
+// the four draws it took (whole numbers below 2^24, the numbers' multiples of 2^-24), from
+// which diagnoseFromDraws gives the same texts again; the texts are an empty list when a draw
+// went wrong.
 Module['diagnose'] = function (surname, givenName, gender, leaning, temperament) {
-    return Module['diagnoseUnits'](surname, givenName, gender, leaning, temperament)
+    const diagnosed = Module['diagnoseUnits'](surname, givenName, gender, leaning, temperament);
+    return { texts: diagnosed.texts.map(textOfUnits), draws: diagnosed.draws };
+};
+// The five texts of a diagnosis from its four draws, as diagnose gave them; an empty list when
+// a draw is not one the page's source can make.
+Module['diagnoseFromDraws'] = function (surname, givenName, gender, leaning, temperament, draws) {
+    return Module['diagnoseUnitsFromDraws'](surname, givenName, gender, leaning, temperament, draws)
         .map(textOfUnits);
 };
-// The same from the given draws, for the tests.
+// The same from any given numbers, for the tests.
 Module['diagnoseWithDraws'] = function (surname, givenName, gender, leaning, temperament, draws) {
     return Module['diagnoseUnitsWithDraws'](surname, givenName, gender, leaning, temperament, draws)
         .map(textOfUnits);

@@ -1,8 +1,10 @@
-// The engine as the web page calls it: one diagnosis from the names and the three choices.
+// The engine as the web page calls it: one diagnosis from the names and the three choices,
+// from the page's own source or from the draws of an earlier one.
 #include "diagnosis.h"
 
 #include <emscripten/bind.h>
 
+#include <cmath>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -30,6 +32,41 @@ public:
 
 private:
     std::vector<float> numbers_;
+    std::size_t next_ = 0;
+};
+
+// The page's source makes its numbers as whole multiples of 2^-24, and a diagnosis's draws are
+// kept as those whole numbers, each below 2^24: four of them give its texts again.
+constexpr int DrawBits = 24;
+
+// Hands on the numbers of another source and keeps each as its whole number of 2^-24.
+class RecordingSource : public kokoro::RandomSource {
+public:
+    explicit RecordingSource(kokoro::RandomSource& from) : from_(from) {}
+    float next() override {
+        const float number = from_.next();
+        draws_.push_back(static_cast<std::uint32_t>(std::ldexp(number, DrawBits)));
+        return number;
+    }
+    const std::vector<std::uint32_t>& draws() const { return draws_; }
+
+private:
+    kokoro::RandomSource& from_;
+    std::vector<std::uint32_t> draws_;
+};
+
+// Plays back the whole numbers that a RecordingSource kept. One of 2^24 or more makes a number
+// of 1 or more, which the engine refuses as it refuses any source's.
+class DrawnSource : public kokoro::RandomSource {
+public:
+    explicit DrawnSource(std::vector<std::uint32_t> draws) : draws_(std::move(draws)) {}
+    float next() override {
+        return next_ < draws_.size() ? std::ldexp(static_cast<float>(draws_[next_++]), -DrawBits)
+                                     : 0.0f;
+    }
+
+private:
+    std::vector<std::uint32_t> draws_;
     std::size_t next_ = 0;
 };
 
@@ -68,9 +105,22 @@ emscripten::val texts(const kokoro::Profile& profile, kokoro::RandomSource& sour
     return list;
 }
 
+// The texts from the page's own source, with the draws they took, as { texts, draws }.
 emscripten::val diagnose(const std::u16string& surname, const std::u16string& givenName, int gender,
                          int leaning, int temperament) {
-    return texts(profileOf(surname, givenName, gender, leaning, temperament), pageSource());
+    RecordingSource source(pageSource());
+    emscripten::val diagnosed = emscripten::val::object();
+    diagnosed.set("texts",
+                  texts(profileOf(surname, givenName, gender, leaning, temperament), source));
+    diagnosed.set("draws", emscripten::val::array(source.draws()));
+    return diagnosed;
+}
+
+emscripten::val diagnoseFromDraws(const std::u16string& surname, const std::u16string& givenName,
+                                  int gender, int leaning, int temperament,
+                                  const emscripten::val& draws) {
+    DrawnSource source(emscripten::vecFromJSArray<std::uint32_t>(draws));
+    return texts(profileOf(surname, givenName, gender, leaning, temperament), source);
 }
 
 emscripten::val diagnoseWithDraws(const std::u16string& surname, const std::u16string& givenName,
@@ -84,6 +134,7 @@ emscripten::val diagnoseWithDraws(const std::u16string& surname, const std::u16s
 
 EMSCRIPTEN_BINDINGS(kokoro_engine) {
     emscripten::function("diagnoseUnits", &diagnose);
+    emscripten::function("diagnoseUnitsFromDraws", &diagnoseFromDraws);
     emscripten::function("diagnoseUnitsWithDraws", &diagnoseWithDraws);
     // Seeds the page's source now rather than at the first diagnosis.
     emscripten::function(
