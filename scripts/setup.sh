@@ -55,9 +55,9 @@ test_packages=(
     desktop-file-utils appstream lintian
     # the engine's fuzzer (clang's libFuzzer) and benchmark
     clang-14 libclang-rt-14-dev libbenchmark-dev
-    # static checks (the C++, the shell scripts and the Python), and the list of the sources
-    # that they read
-    clang-tidy clang-format cppcheck shellcheck python3-pyflakes python3 git
+    # static checks (the C++, the shell scripts and the Python: the pyflakes3 command, which
+    # python3-pyflakes alone lacks), and the list of the sources that they read
+    clang-tidy clang-format cppcheck shellcheck pyflakes3 python3 git
 )
 
 case $purpose in
