@@ -36,6 +36,9 @@ test_packages=(
     # tests: GNOME's and KDE's Wayland compositors, nested in a virtual X display, with KDE's
     # own window decoration
     mutter kwin-wayland kwin-style-breeze
+    # tests: accessibility turned on offscreen, through Qt's platform interface, as a screen
+    # reader turns it on
+    qt6-base-private-dev
     # tests: a screen reader's view over AT-SPI, on a session bus of its own
     at-spi2-core dbus-daemon dbus-bin python3-pyatspi gir1.2-atspi-2.0
     # tests: a desktop's D-Bus, whose dbus-launch libdbus calls to start a session bus for a
