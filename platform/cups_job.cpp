@@ -66,12 +66,26 @@ using Mailbox = std::shared_ptr<CupsJobMailbox>;
 // How often a job is asked how it stands while it waits or prints.
 constexpr std::chrono::milliseconds FollowInterval{500};
 
-// Runs an answer on the job's thread, unless the job has gone meanwhile.
+// Runs an answer on the job's thread, unless the job has gone meanwhile. The answer starts by
+// taking the mailbox's lock, which the telling thread holds until Qt has let go of the answer:
+// the answer then ends on the job's thread, in the order that the thread sanitizer sees, and
+// not on a thread that Qt's own, unseen reference count lets go of it on.
 void tell(const Mailbox& mailbox, std::function<void(CupsJob*)> answer) {
     const std::lock_guard lock(mailbox->mutex);
     if (CupsJob* job = mailbox->job) {
         QMetaObject::invokeMethod(
-            job, [job, answer = std::move(answer)] { answer(job); }, Qt::QueuedConnection);
+            job,
+            [mailbox, answer = std::move(answer)] {
+                CupsJob* told = nullptr;
+                {
+                    const std::lock_guard taken(mailbox->mutex);
+                    told = mailbox->job;
+                }
+                if (told != nullptr) {
+                    answer(told);
+                }
+            },
+            Qt::QueuedConnection);
     }
 }
 
