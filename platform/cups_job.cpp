@@ -84,12 +84,26 @@ void startThread(const Session& session, std::function<void(const Session&)> wor
     }).detach();
 }
 
-// Runs an answer on the job's thread, unless the job has gone meanwhile.
+// Runs an answer on the job's thread, unless the job has gone meanwhile. The answer starts by
+// taking the session's lock, which the telling thread holds until Qt has let go of the answer:
+// the answer then ends on the job's thread, in the order that the thread sanitizer sees, and
+// not on a thread that Qt's own, unseen reference count lets go of it on.
 void tell(const Session& session, std::function<void(CupsJob*)> answer) {
     const std::lock_guard lock(session->mutex);
     if (CupsJob* job = session->job) {
         QMetaObject::invokeMethod(
-            job, [job, answer = std::move(answer)] { answer(job); }, Qt::QueuedConnection);
+            job,
+            [session, answer = std::move(answer)] {
+                CupsJob* told = nullptr;
+                {
+                    const std::lock_guard taken(session->mutex);
+                    told = session->job;
+                }
+                if (told != nullptr) {
+                    answer(told);
+                }
+            },
+            Qt::QueuedConnection);
     }
 }
 

@@ -36,6 +36,9 @@ test_packages=(
     # tests: GNOME's and KDE's Wayland compositors, nested in a virtual X display, with KDE's
     # own window decoration
     mutter kwin-wayland kwin-style-breeze
+    # tests: accessibility turned on offscreen, through Qt's platform interface, as a screen
+    # reader turns it on
+    qt6-base-private-dev
     # tests: a screen reader's view over AT-SPI, on a session bus of its own
     at-spi2-core dbus-daemon dbus-bin python3-pyatspi gir1.2-atspi-2.0
     # tests: a desktop's D-Bus, whose dbus-launch libdbus calls to start a session bus for a
@@ -55,9 +58,9 @@ test_packages=(
     desktop-file-utils appstream lintian
     # the engine's fuzzer (clang's libFuzzer) and benchmark
     clang-14 libclang-rt-14-dev libbenchmark-dev
-    # static checks (the C++, the shell scripts and the Python), and the list of the sources
-    # that they read
-    clang-tidy clang-format cppcheck shellcheck python3-pyflakes python3 git
+    # static checks (the C++, the shell scripts and the Python: the pyflakes3 command, which
+    # python3-pyflakes alone lacks), and the list of the sources that they read
+    clang-tidy clang-format cppcheck shellcheck pyflakes3 python3 git
 )
 
 case $purpose in

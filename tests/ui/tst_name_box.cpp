@@ -5,6 +5,7 @@
 #include "window_test_support.h"
 
 #include <QKeyEvent>
+#include <QTextBoundaryFinder>
 
 #include <chrono>
 #include <limits>
@@ -32,8 +33,10 @@ private slots:
 
     // From the end of the text (where a paste leaves the cursor), Left and then Right step the
     // cursor over several shown pieces, one whole character at a time: each step must show the
-    // cursor inside the box, whichever character stands at the left edge then. A character
-    // outside the BMP at a piece's first position used to keep the piece from moving on.
+    // cursor inside the box, whichever character stands at the left edge then, and that edge
+    // must fall between whole characters, never inside a surrogate pair, between a base and
+    // its marks or inside an emoji sequence. A character outside the BMP at a piece's first
+    // position used to keep the piece from moving on.
     void cursorStaysShownOverLongText_data() {
         QTest::addColumn<QString>("text");
         const qsizetype length = NameBox::LongTextLength + 34464; // 100 000
@@ -59,6 +62,9 @@ private slots:
 
         HangWatch watch(HangLimit);
         const QRect inside = box.contentsRect();
+        QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, text);
+        // Far left of the box, the character nearest is the first one the box shows.
+        const QPoint leftOfEdge(-inside.width(), inside.center().y());
         // Far enough to move the shown piece many times over each way.
         constexpr int Steps = 400;
         for (const auto key : {Qt::Key_Left, Qt::Key_Right}) {
@@ -70,6 +76,13 @@ private slots:
                 QVERIFY2(inside.contains(cursor.topLeft()),
                          qPrintable(QStringLiteral("cursor drawn at x %1 at %2")
                                         .arg(cursor.x())
+                                        .arg(box.cursorPosition())));
+                const qsizetype edge = box.characterAt(leftOfEdge);
+                graphemes.setPosition(edge);
+                QVERIFY2(graphemes.isAtBoundary(),
+                         qPrintable(QStringLiteral("left edge at %1, inside a character, with "
+                                                   "the cursor at %2")
+                                        .arg(edge)
                                         .arg(box.cursorPosition())));
                 QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
                 QApplication::sendEvent(&box, &press);

@@ -12,6 +12,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <private/qguiapplication_p.h>
+#include <qpa/qplatformaccessibility.h>
+#include <qpa/qplatformintegration.h>
 
 #include <chrono>
 #include <initializer_list>
@@ -151,6 +154,44 @@ QAccessibleInterface* accessibleOf(QObject* object) {
     }
     return accessible;
 }
+
+// The focus events that the windows send a screen reader, by the accessible name of what has
+// the focus; recorded while a TellingWatch lives.
+QStringList toldFocus;
+
+void recordFocus(QAccessibleEvent* event) {
+    if (event->type() == QAccessible::Focus && event->accessibleInterface() != nullptr) {
+        toldFocus.append(event->accessibleInterface()->text(QAccessible::Name));
+    }
+}
+
+// Stands for a screen reader that listens: accessibility is on, as a screen reader turns it on
+// through the platform, and the events that the platform would pass on are recorded instead.
+class TellingWatch {
+public:
+    TellingWatch()
+        : platform_(QGuiApplicationPrivate::platformIntegration()->accessibility()),
+          earlier_(QAccessible::installUpdateHandler(recordFocus)) {
+        toldFocus.clear();
+        if (platform_ != nullptr) {
+            platform_->setActive(true);
+        }
+    }
+    ~TellingWatch() {
+        if (platform_ != nullptr) {
+            platform_->setActive(false);
+        }
+        QAccessible::installUpdateHandler(earlier_);
+    }
+    TellingWatch(const TellingWatch&) = delete;
+    TellingWatch& operator=(const TellingWatch&) = delete;
+
+    bool listens() const { return QAccessible::isActive(); }
+
+private:
+    QPlatformAccessibility* platform_;
+    QAccessible::UpdateHandler earlier_;
+};
 
 QAccessibleTextInterface* textOf(QObject* object) {
     QAccessibleTextInterface* text = accessibleOf(object)->textInterface();
@@ -579,7 +620,9 @@ private slots:
         QTest::newRow("right click") << "right click" << false;
     }
     // From the keyboard, the card's menu opens on its first item, which a screen reader then
-    // announces; a right click opens it with none, as menus do.
+    // announces; a right click opens it with none, as menus do. Once the menu closes, the
+    // screen reader is told that the focus is on 印刷 again: the focus never left the button,
+    // so Qt itself tells nothing, and the screen reader would stay in the closed menu.
     void cardMenu() {
         QFETCH(QString, way);
         QFETCH(bool, firstActive);
@@ -587,6 +630,8 @@ private slots:
         card.fill(Sample, Gender::Male);
         card.show();
         QVERIFY(QTest::qWaitForWindowActive(&card));
+        const TellingWatch told;
+        QVERIFY(told.listens());
         QString active = QStringLiteral("(the menu did not open)");
         auto* poll = new QTimer(&card);
         connect(poll, &QTimer::timeout, poll, [&] {
@@ -598,6 +643,7 @@ private slots:
             // Once the menu has had its first turn of events, as a screen reader sees it.
             QTimer::singleShot(50, menu, [&, menu] {
                 active = menu->activeAction() ? menu->activeAction()->text() : QString();
+                toldFocus.clear();
                 QTest::keyClick(menu, Qt::Key_Escape);
             });
         });
@@ -613,6 +659,10 @@ private slots:
         }
         QTRY_VERIFY(!QApplication::activePopupWidget());
         QCOMPARE(active, firstActive ? QStringLiteral("画像として保存…") : QString());
+        QCOMPARE(QApplication::focusWidget(), print);
+        QTRY_COMPARE(toldFocus.value(toldFocus.size() - 1),
+                     accessibleOf(print)->text(QAccessible::Name));
+        QVERIFY(toldFocus.last().startsWith(QStringLiteral("印刷")));
     }
 
     // Each result is named by its text alone and labelled by its caption, so a review of the
