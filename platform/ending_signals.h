@@ -11,10 +11,9 @@ namespace kokoro::platform {
 // user ends it: aboutToQuit is emitted and the destructors run. Should closing down take
 // longer than bound, or the event loop not take the signal within 5 seconds (or bound, if
 // shorter), stuck in a call that does not end, the program is ended then, with the same
-// status. A signal that the
-// program was started with ignored stays ignored. The first signal decides; later ones change
-// nothing. Call once the application exists. Windows has no such signals: nothing changes
-// there.
+// status. A signal that the program was started with ignored stays ignored. The first signal
+// decides; later ones change nothing. Call once the application exists. Windows has no such
+// signals: nothing changes there.
 void endOnSignals(std::chrono::seconds bound);
 
 } // namespace kokoro::platform
