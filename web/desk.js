@@ -55,11 +55,16 @@ const outerSize = (name) => {
 // Whether the user points with a finger, where a control must be in a fingertip's reach.
 const coarsePointer = window.matchMedia('(pointer: coarse)');
 
-// The browser's page zoom, where the browser tells it: its window keeps its width in the
-// screen's pixels while the page's CSS pixels grow. 1 where the two agree or nothing tells.
+// The browser's page zoom, where the browser tells it: the browser's window and the screen keep
+// their widths in the screen's pixels while the page's CSS pixels grow, so the page is narrower
+// than either; and a zoom enlarges the device's pixels per CSS pixel as much, which a side panel
+// beside the page does not. 1 where nothing tells.
 const pageZoom = () => {
-    const inner = window.innerWidth;
-    const ratio = inner > 0 && window.outerWidth > 0 ? window.outerWidth / inner : 1;
+    const widths = [window.outerWidth, window.screen.width].filter((width) => width > 0);
+    if (widths.length === 0 || !(window.innerWidth > 0)) {
+        return 1;
+    }
+    const ratio = Math.min(Math.min(...widths) / window.innerWidth, window.devicePixelRatio || 1);
     return ratio > 1.05 ? ratio : 1;
 };
 

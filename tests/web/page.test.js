@@ -1036,3 +1036,35 @@ test('with a fine pointer the rows and caption boxes keep the design\'s spacing'
     assert.ok(Math.abs(spacing.box - 18 * spacing.scale) < 0.05, `box ${spacing.box} wide`);
     assert.ok(Math.abs(spacing.gap - 2 * spacing.scale) < 0.05, `boxes ${spacing.gap} apart`);
 });
+
+test('under the browser\'s page zoom a phone\'s front window keeps its width, so its texts grow; ' +
+     'from 320 CSS px up it fits the width', async () => {
+    // [screen, page zoom, the front window's width in CSS px]: 412 px is the Pixel 7's front
+    // window at 100 %, kept under 200 % and 400 %; at 320 CSS px it fits.
+    const cases = [[[412, 915], 1, 412], [[412, 915], 2, 412], [[412, 915], 4, 412],
+                   [[640, 800], 2, 320]];
+    for (const [[width, height], pageZoom, windowWidth] of cases) {
+        // A phone's device emulation turns the browser's zoom off: a desktop's view of its size.
+        const zoomed = await launchChromium({ pageZoom,
+                                              windowSize: { width: Math.max(width, 500), height } });
+        try {
+            const { page } = await openProgram(zoomed.browser, server.url, async (page) => {
+                const session = await page.createCDPSession();
+                await session.send('Emulation.setDeviceMetricsOverride', {
+                    width, height, deviceScaleFactor: 1, mobile: false,
+                    screenWidth: width, screenHeight: height });
+            });
+            const shown = await page.evaluate(() => ({
+                inner: window.innerWidth, scrollWidth: document.documentElement.scrollWidth,
+                front: document.getElementById('frmMain').getBoundingClientRect().width }));
+            const label = `${width}×${height} at ${pageZoom * 100} %: ${JSON.stringify(shown)}`;
+            assert.equal(shown.inner, Math.round(width / pageZoom), label);
+            assert.ok(Math.abs(shown.front - windowWidth) <= 1, label);
+            if (shown.inner >= 320) {
+                assert.ok(shown.scrollWidth <= shown.inner, label);
+            }
+        } finally {
+            await zoomed.close();
+        }
+    }
+});
