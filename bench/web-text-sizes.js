@@ -1,6 +1,7 @@
 // How large the web page draws its texts, in Debian's headless Chromium: on five phones' screens
 // with each window in front in turn, the smallest result, card line or option, name box and
-// other text in CSS pixels; and how much the browser's page zoom and text size enlarge them.
+// other text in CSS pixels; and how much the browser's page zoom (set in the profile, and as
+// device emulation shows it) and text size enlarge them.
 // Prints the figures and the budgets, and exits with status 1 when one is missed.
 //
 //   node bench/web-text-sizes.js     (scripts/web.sh bench runs it)
@@ -31,27 +32,66 @@ const check = (ok) => {
     return ok ? 'met' : 'MISSED';
 };
 
-async function measured(browser, url, viewport, prepare) {
-    const { page } = await openProgram(browser, url, async (page) => {
-        await page.setViewport({ isMobile: true, hasTouch: true, ...viewport });
-        await page.emulateMediaFeatures([{ name: 'prefers-reduced-motion', value: 'reduce' }]);
-        if (prepare) {
-            await prepare(page);
-        }
-    });
-    const inFront = await eachInFront(page, () => page.evaluate(smallestTexts));
-    await page.close();
-    // The smallest of each kind over every window in front.
+// The smallest of each kind over every window in front.
+function smallestOver(inFront) {
     const smallest = {};
     for (const sizes of Object.values(inFront)) {
         for (const [kind, size] of Object.entries(sizes)) {
             smallest[kind] = Math.min(smallest[kind] ?? Infinity, size);
         }
     }
-    return { inFront, smallest };
+    return smallest;
+}
+
+// The page on an emulated phone's screen (or without emulation where viewport is null), each
+// window in front in turn.
+async function measured(browser, url, viewport, prepare) {
+    const { page } = await openProgram(browser, url, async (page) => {
+        if (viewport) {
+            await page.setViewport({ isMobile: true, hasTouch: true, ...viewport });
+        }
+        await page.emulateMediaFeatures([{ name: 'prefers-reduced-motion', value: 'reduce' }]);
+        if (prepare) {
+            await prepare(page);
+        }
+    });
+    const inFront = await eachInFront(page, () => page.evaluate(smallestTexts));
+    const view = await page.evaluate(() => ({
+        width: document.documentElement.clientWidth,
+        scrollWidth: document.documentElement.scrollWidth, pixels: window.devicePixelRatio }));
+    await page.close();
+    return { inFront, smallest: smallestOver(inFront), view };
+}
+
+// Each kind's ratio of its smallest text in device pixels, and the least of them.
+function ratiosOf(base, zoomed, pixels) {
+    const kinds = Kinds.filter((kind) => base[kind] && zoomed[kind]);
+    const ratio = (kind) => zoomed[kind] * pixels / base[kind];
+    return { text: kinds.map((kind) => `${kind} ${ratio(kind).toFixed(2)}×`).join(', '),
+             least: Math.min(...kinds.map(ratio)) };
+}
+
+// The browser's own page zoom, set in the profile as a user sets it, on a screen of the given
+// size. A phone's device emulation turns the browser's zoom off, so the screen is emulated as a
+// desktop's view of that size (one device pixel to the CSS pixel, no touch), in a browser
+// window at least as wide as Chromium's narrowest.
+async function measuredAtPageZoom(url, { width, height }, pageZoom) {
+    const chromium = await launchChromium({ pageZoom,
+                                            windowSize: { width: Math.max(width, 500), height } });
+    try {
+        return await measured(chromium.browser, url, null, async (page) => {
+            const session = await page.createCDPSession();
+            await session.send('Emulation.setDeviceMetricsOverride', {
+                width, height, deviceScaleFactor: 1, mobile: false,
+                screenWidth: width, screenHeight: height });
+        });
+    } finally {
+        await chromium.close();
+    }
 }
 
 const shown = (size) => (size === undefined ? '–' : size.toFixed(1));
+const Screens = [[1280, 800, 'laptop'], [412, 915, 'Pixel 7']];
 
 async function main() {
     const server = await serveSite(site, { encoding: 'br' });
@@ -73,32 +113,44 @@ async function main() {
             console.log(`  ${width}×${height}: ${check(ok)}`);
         }
 
-        // Page zoom as a browser applies it: the CSS pixels shrink, the device's stay.
-        console.log(`\npage zoom, each kind's smallest text in device pixels against 100 % ` +
-                    `(budget at 200 %: ${ZoomRatio}×)`);
-        for (const [width, height, label] of [[1280, 800, 'laptop'], [412, 915, 'Pixel 7']]) {
+        // The browser's own page zoom: the CSS pixels grow, the screen and the browser's window
+        // keep their size. Sideways scroll is allowed below 320 CSS px, not from there up.
+        console.log(`\nthe browser's page zoom, each kind's smallest text in device pixels ` +
+                    `against 100 % (budget at 200 %: ${ZoomRatio}×)`);
+        for (const [width, height, label] of Screens) {
+            const base = (await measuredAtPageZoom(server.url, { width, height }, 1)).smallest;
+            for (const zoom of [2, 4]) {
+                const { smallest, view } = await measuredAtPageZoom(server.url, { width, height },
+                                                                    zoom);
+                const { text, least } = ratiosOf(base, smallest, view.pixels);
+                const sideways = view.scrollWidth > view.width
+                    ? `, ${view.scrollWidth} CSS px to scroll in ${view.width}` : '';
+                const reflows = view.width < 320 || view.scrollWidth <= view.width;
+                console.log(`  ${label} ${width}×${height} at ${zoom * 100} %: ${text}${sideways}: ` +
+                            check(reflows && (zoom !== 2 || least >= ZoomRatio)));
+            }
+        }
+
+        // Page zoom as DevTools' device emulation alone can show it: a narrower screen with more
+        // device pixels to the CSS pixel, the browser's window as narrow. To the page this is a
+        // narrower, denser screen, and its texts follow that screen's width.
+        console.log('\npage zoom emulated as a narrower, denser screen, each kind\'s smallest ' +
+                    'text in device pixels against 100 %');
+        for (const [width, height, label] of Screens) {
             const base = (await measured(chromium.browser, server.url,
                                          { width, height, deviceScaleFactor: 1 })).smallest;
             for (const zoom of [2, 4]) {
                 const zoomed = (await measured(chromium.browser, server.url, {
                     width: Math.round(width / zoom), height: Math.round(height / zoom),
                     deviceScaleFactor: zoom })).smallest;
-                const ratios = Kinds.filter((kind) => base[kind] && zoomed[kind])
-                    .map((kind) => `${kind} ${(zoomed[kind] * zoom / base[kind]).toFixed(2)}×`);
-                const least = Math.min(...Kinds.filter((kind) => base[kind] && zoomed[kind])
-                    .map((kind) => zoomed[kind] * zoom / base[kind]));
-                // A phone zoomed shows the page as a narrower, denser screen would, which the
-                // page cannot tell apart; its text size is what enlarges its texts (below).
-                const verdict = zoom === 2 && label === 'laptop' ? `: ${check(least >= ZoomRatio)}`
-                    : '';
-                console.log(`  ${label} ${width}×${height} at ${zoom * 100} %: ${ratios.join(', ')}` +
-                            verdict);
+                console.log(`  ${label} ${width}×${height} at ${zoom * 100} %: ` +
+                            ratiosOf(base, zoomed, zoom).text);
             }
         }
 
         // The browser's text size, as Android's font scale or a desktop browser's setting.
         console.log('\ntext size, each kind\'s smallest text against 100 %');
-        for (const [width, height, label] of [[1280, 800, 'laptop'], [412, 915, 'Pixel 7']]) {
+        for (const [width, height, label] of Screens) {
             const base = (await measured(chromium.browser, server.url,
                                          { width, height, deviceScaleFactor: 1 })).smallest;
             for (const scale of [1.3, 2]) {
@@ -108,9 +160,8 @@ async function main() {
                         await session.send('Page.setFontSizes',
                                            { fontSizes: { standard: Math.round(16 * scale) } });
                     })).smallest;
-                const ratios = Kinds.filter((kind) => base[kind] && larger[kind])
-                    .map((kind) => `${kind} ${(larger[kind] / base[kind]).toFixed(2)}×`);
-                console.log(`  ${label} at ${Math.round(scale * 100)} %: ${ratios.join(', ')}`);
+                console.log(`  ${label} at ${Math.round(scale * 100)} %: ` +
+                            ratiosOf(base, larger, 1).text);
             }
         }
     } finally {

@@ -1,7 +1,8 @@
 // The desk: the windows shown, from the back to the front, and where they stand on the screen,
 // and the live line that tells a screen reader what happened.
 import { design, windowRows } from './design-windows.js';
-import { arrange } from './layout.js';
+import { FingerReach, arrange } from './layout.js';
+import { markOptionRows } from './option-rows.js';
 
 export const InputName = 'frmMain';
 export const ResultName = 'frm診断結果';
@@ -44,8 +45,27 @@ export const say = (text) => {
 const outerSize = (name) => {
     const folded = windows.has(name) && windows.get(name).section.classList.contains('minimized');
     const bar = design.frame + design.bar;
+    const rows = !folded && windows.has(name) && windows.get(name).rows;
     return { name, width: windowRows[name].width + 2 * design.frame,
-             height: (folded ? 0 : windowRows[name].height) + design.frame + bar, bar };
+             height: (folded ? 0 : windowRows[name].height) + design.frame + bar, bar,
+             caption: design.bar, rowPitch: rows ? rows.rowPitch : 0,
+             rowSteps: rows ? rows.rowSteps : 0 };
+};
+
+// Whether the user points with a finger, where a control must be in a fingertip's reach.
+const coarsePointer = window.matchMedia('(pointer: coarse)');
+
+// The browser's page zoom, where the browser tells it: the browser's window and the screen keep
+// their widths in the screen's pixels while the page's CSS pixels grow, so the page is narrower
+// than either; and a zoom enlarges the device's pixels per CSS pixel as much, which a side panel
+// beside the page does not. 1 where nothing tells.
+const pageZoom = () => {
+    const widths = [window.outerWidth, window.screen.width].filter((width) => width > 0);
+    if (widths.length === 0 || !(window.innerWidth > 0)) {
+        return 1;
+    }
+    const ratio = Math.min(Math.min(...widths) / window.innerWidth, window.devicePixelRatio || 1);
+    return ratio > 1.05 ? ratio : 1;
 };
 
 // The user's text size against the browser's default of 16 CSS pixels.
@@ -61,15 +81,20 @@ export function layout() {
     }
     placed = arrange({ screen: { width: document.documentElement.clientWidth,
                                  height: window.innerHeight },
-                       zoom: userTextSize(), windows: Order.map(outerSize), shown: [...stack] });
+                       zoom: userTextSize(), windows: Order.map(outerSize), shown: [...stack],
+                       fingers: coarsePointer.matches, pageZoom: pageZoom() });
     desk.classList.toggle('front-alone', !placed.sideBySide);
+    desk.classList.toggle('fingers', placed.fingers);
+    desk.style.setProperty('--finger', `${FingerReach}px`);
     for (const [kind, pixels] of Object.entries(placed.smallestText || {})) {
         desk.style.setProperty(`--smallest-${kind}`, `${pixels}px`);
     }
     stack.forEach((name, depth) => {
-        const { x, y, scale, textZoom, behind } = placed.places[name];
+        const { x, y, scale, textZoom, behind, rowSpread, barGrowth } = placed.places[name];
         const section = windows.get(name).section;
         section.style.setProperty('--px', `${scale}px`);
+        section.style.setProperty('--row-spread', `${rowSpread}px`);
+        section.style.setProperty('--bar-growth', `${barGrowth}px`);
         section.style.setProperty('--text-zoom', String(textZoom));
         section.style.left = `${x}px`;
         section.style.top = `${y}px`;
@@ -101,6 +126,9 @@ export function show(name, panel, first) {
     windows.set(name, panel);
     stack.push(name);
     desk.append(panel.section);
+    if (panel.rows === undefined) {
+        panel.rows = markOptionRows(panel);
+    }
     // A window behind comes to the front when it is pressed or takes the focus.
     const raiseThis = () => {
         if (panel.section.classList.contains('behind')) {
@@ -161,6 +189,7 @@ export function atDesignTextSizes(draw) {
 }
 
 window.addEventListener('resize', layout);
+coarsePointer.addEventListener('change', layout);
 // The text size can change while the page is open; an element a few text lines wide tells.
 const textSizeProbe = document.createElement('div');
 textSizeProbe.setAttribute('aria-hidden', 'true');

@@ -20,8 +20,17 @@ function utf8Environment(environment) {
     return { ...rest, ...(LC_ALL ? { LANG: LC_ALL } : {}), LC_CTYPE: 'C.UTF-8' };
 }
 
-async function launchChromium() {
+// Options: pageZoom, the browser's own page zoom as a user sets it (1 at 100 %), with the
+// browser's window of windowSize { width, height } in screen pixels; device emulation would
+// undo that zoom, so the page then has the window's own viewport.
+async function launchChromium({ pageZoom, windowSize } = {}) {
     const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'kokoro-chromium-'));
+    if (pageZoom) {
+        // The profile's default zoom level, in steps of 20 % compounded, as the browser keeps it.
+        fs.mkdirSync(path.join(profile, 'Default'));
+        fs.writeFileSync(path.join(profile, 'Default', 'Preferences'), JSON.stringify({
+            partition: { default_zoom_level: { x: Math.log(pageZoom) / Math.log(1.2) } } }));
+    }
     const args = [
         '--headless', '--disable-gpu', '--disable-quic', '--no-first-run',
         '--disable-background-networking', '--disable-component-update', '--disable-sync',
@@ -32,9 +41,13 @@ async function launchChromium() {
     if (process.getuid && process.getuid() === 0) {
         args.push('--no-sandbox');
     }
+    if (windowSize) {
+        args.push(`--window-size=${windowSize.width},${windowSize.height}`);
+    }
     const browser = await puppeteer.launch({ executablePath, headless: true, args,
                                              env: utf8Environment(process.env),
-                                             defaultViewport: { width: 1400, height: 900 } });
+                                             defaultViewport: windowSize ? null
+                                                 : { width: 1400, height: 900 } });
     const close = async () => {
         await browser.close();
         fs.rmSync(profile, { recursive: true, force: true });

@@ -61,7 +61,7 @@ describe('where the windows go', () => {
         windows = ['frmMain', 'frm診断結果', 'IDカード'].map((name) => {
             const row = windowRow(design, name);
             return { name, width: row.width + 2 * design.frame,
-                     height: row.height + design.frame + bar, bar };
+                     height: row.height + design.frame + bar, bar, caption: design.bar };
         });
     });
     const All = ['frmMain', 'frm診断結果', 'IDカード'];
@@ -131,6 +131,47 @@ describe('where the windows go', () => {
             assert.ok(Math.abs(placed.height - (front.y + scaled(front).height)) < 1e-9);
             assert.deepEqual(placed.smallestText,
                              { result: 13 * zoom, line: 11 * zoom, nameBox: 16 * zoom, other: 9 * zoom });
+        });
+    }
+
+    // For a finger, the input window's rows (16 design px apart, six pitches stacked) and any
+    // caption bar under 24 CSS px spread to 24, the window growing by as much.
+    const withRows = (all) => all.map((one) => one.name === 'frmMain'
+        ? { ...one, rowPitch: 16, rowSteps: 6 } : one);
+    // [screen, shown from the back, fingers, page zoom, the front window's scale, its rows'
+    // spread, its bar's growth, the front window's left edge]
+    const reaches = [
+        [[412, 915], ['frmMain'], true, 1, 412 / 363, 24 - 16 * 412 / 363, 0, 0],
+        [[320, 568], ['frmMain'], true, 1, 320 / 363, 24 - 16 * 320 / 363, 24 - 22 * 320 / 363, 0],
+        [[412, 915], ['frmMain', 'frm診断結果'], true, 1, 412 / 485, 0, 24 - 22 * 412 / 485, 0],
+        [[412, 915], ['frmMain'], false, 1, 412 / 363, 0, 0, 0],
+        // Page zoom: under 320 CSS px the window keeps its width at 100 %; from 320 it fits.
+        [[206, 457], ['frmMain'], false, 2, 412 / 363, 0, 0, 0],
+        [[103, 228], ['frmMain'], false, 4, 412 / 363, 0, 0, 0],
+        [[320, 800], ['frmMain'], false, 1.25, 320 / 363, 0, 0, 0],
+        [[640, 400], ['frmMain'], false, 2, 640 / 363, 0, 0, (640 - 2 * 363) / 2],
+    ];
+    for (const [[width, height], shown, fingers, pageZoom, scale, rowSpread, barGrowth, x] of reaches) {
+        test(`${width}×${height}${fingers ? ' for a finger' : ''} at ${pageZoom * 100} % page ` +
+             `zoom, ${shown.join(', ')}`, () => {
+            const all = withRows(windows);
+            const placed = arrange({ screen: { width, height }, zoom: 1, windows: all, shown,
+                                     fingers, pageZoom });
+            const name = shown[shown.length - 1];
+            const front = placed.places[name];
+            const size = all.find((one) => one.name === name);
+            const near = (a, b) => Math.abs(a - b) < 1e-9;
+            assert.equal(placed.fingers, fingers);
+            assert.ok(near(front.scale, scale), `scale ${front.scale}`);
+            assert.ok(near(front.rowSpread, Math.max(0, rowSpread)), `spread ${front.rowSpread}`);
+            assert.ok(near(front.barGrowth, Math.max(0, barGrowth)), `bar ${front.barGrowth}`);
+            assert.ok(near(front.x, Math.max(0, x)), `left ${front.x}`);
+            const behind = shown.slice(0, -1).reduce((top, one) => top + placed.places[one].barGrowth +
+                all.find((row) => row.name === one).bar * placed.places[one].scale, 0);
+            assert.ok(near(front.y, behind), `top ${front.y}`);
+            assert.ok(near(placed.height, front.y + size.height * scale + front.barGrowth +
+                           (size.rowSteps || 0) * front.rowSpread), `height ${placed.height}`);
+            assert.ok(near(placed.width, Math.max(x, 0) + size.width * scale));
         });
     }
 });

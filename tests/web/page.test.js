@@ -951,3 +951,120 @@ test('a surname of 150,000 code units: a bounded announcement of all five result
     const copied = await page.evaluate(() => navigator.clipboard.readText());
     assert.equal(copied.split('\n')[0], `あなたの本名：${surname} 権兵衛`);
 });
+
+test('on a Pixel 7 every control is in a fingertip\'s reach, in each window in front, drawn at ' +
+     'its size', async (t) => {
+    const { page } = await openProgram(chromium.browser, server.url, async (page) => {
+        await page.setViewport({ width: 412, height: 915, deviceScaleFactor: 2.625, ...Phone });
+        await page.emulateMediaFeatures([{ name: 'prefers-reduced-motion', value: 'reduce' }]);
+    });
+    t.after(() => page.close());
+    await page.evaluate(fs.readFileSync(require.resolve('axe-core/axe.min.js'), 'utf8'));
+    const targetSizeFaults = () => page.evaluate(async () =>
+        (await window.axe.run(document, { runOnly: ['target-size'] })).violations.flatMap((one) =>
+            one.nodes.map((node) => node.target.join(' '))));
+    // The drawn circles, caption boxes and rows at the window's scale, and the rows' pitch.
+    const drawn = await page.evaluate(() => {
+        const rect = (element) => {
+            const { left, top, width, height } = element.getBoundingClientRect();
+            return { left, top, width, height };
+        };
+        const section = document.getElementById('frmMain');
+        const scale = parseFloat(section.style.getPropertyValue('--px'));
+        const rows = [...section.querySelectorAll('[data-name="何系"]')].map((row) => ({
+            hit: rect(row), circle: rect(row.querySelector('input')),
+            content: parseFloat(getComputedStyle(row).height) }));
+        const boxes = [...section.querySelectorAll('.caption-bar button')].map((button) => {
+            const style = getComputedStyle(button, '::before');
+            return { hit: rect(button), width: parseFloat(style.width),
+                     height: parseFloat(style.height) };
+        });
+        return { scale, rows, boxes };
+    });
+    const near = (a, b) => Math.abs(a - b) < 0.05;
+    drawn.rows.forEach((row, at) => {
+        assert.ok(near(row.circle.width, 13 * drawn.scale), `circle ${row.circle.width}`);
+        assert.ok(near(row.content, 17 * drawn.scale), `row ${row.content}`);
+        assert.ok(row.hit.height >= 24 - 0.05, `row's hit area ${row.hit.height}`);
+        if (at > 0) {
+            assert.ok(row.circle.top - drawn.rows[at - 1].circle.top >= 24 - 0.05,
+                      `rows ${row.circle.top - drawn.rows[at - 1].circle.top} apart`);
+        }
+    });
+    for (const box of drawn.boxes) {
+        assert.ok(near(box.width, 18 * drawn.scale) && near(box.height, 16 * drawn.scale),
+                  `caption box drawn ${box.width} × ${box.height}`);
+        assert.ok(box.hit.width >= 24 - 0.05 && box.hit.height >= 24 - 0.05,
+                  `caption box's hit area ${box.hit.width} × ${box.hit.height}`);
+    }
+    // A tap at the top of a row, above its circle and its text, picks it.
+    const row = drawn.rows[3];
+    await page.touchscreen.tap(row.hit.left + row.hit.width / 2, row.hit.top + 1);
+    assert.equal(await page.$eval(inWindow('frmMain', '何系', 3), (one) =>
+        one.querySelector('input').checked), true);
+    assert.deepEqual(await targetSizeFaults(), [], 'the input window');
+    await page.tap(inWindow('frmMain', '診断'));
+    await waitForWindow(page, 'frm診断結果');
+    assert.deepEqual(await targetSizeFaults(), [], 'the result window in front');
+    await page.tap(inWindow('frm診断結果', 'カード発行'));
+    await waitForWindow(page, 'IDカード');
+    assert.deepEqual(await targetSizeFaults(), [], 'the card in front');
+    await page.tap(inWindow('IDカード', '印刷'));
+    await page.waitForSelector('dialog.question[open]');
+    assert.deepEqual(await targetSizeFaults(), [], 'the print question');
+    await page.keyboard.press('Escape');
+    await page.waitForFunction(() => !document.querySelector('dialog.question'));
+    await page.click(inWindow('IDカード', '名前'), { button: 'right' });
+    await page.waitForSelector('#カードメニュー');
+    assert.deepEqual(await targetSizeFaults(), [], 'the card\'s menu');
+});
+
+test('with a fine pointer the rows and caption boxes keep the design\'s spacing', async (t) => {
+    const { page } = await openProgram(chromium.browser, server.url, (page) =>
+        page.setViewport({ width: 412, height: 915 }));
+    t.after(() => page.close());
+    const spacing = await page.evaluate(() => {
+        const section = document.getElementById('frmMain');
+        const circles = [...section.querySelectorAll('[data-name="何系"] input')]
+            .map((circle) => circle.getBoundingClientRect().top);
+        const [minimize, close] = [...section.querySelectorAll('.caption-bar button')]
+            .map((button) => button.getBoundingClientRect());
+        return { scale: parseFloat(section.style.getPropertyValue('--px')),
+                 pitch: circles[1] - circles[0], box: close.width, gap: close.left - minimize.right };
+    });
+    assert.ok(Math.abs(spacing.pitch - 16 * spacing.scale) < 0.05, `rows ${spacing.pitch} apart`);
+    assert.ok(Math.abs(spacing.box - 18 * spacing.scale) < 0.05, `box ${spacing.box} wide`);
+    assert.ok(Math.abs(spacing.gap - 2 * spacing.scale) < 0.05, `boxes ${spacing.gap} apart`);
+});
+
+test('under the browser\'s page zoom a phone\'s front window keeps its width, so its texts grow; ' +
+     'from 320 CSS px up it fits the width', async () => {
+    // [screen, page zoom, the front window's width in CSS px]: 412 px is the Pixel 7's front
+    // window at 100 %, kept under 200 % and 400 %; at 320 CSS px it fits.
+    const cases = [[[412, 915], 1, 412], [[412, 915], 2, 412], [[412, 915], 4, 412],
+                   [[640, 800], 2, 320]];
+    for (const [[width, height], pageZoom, windowWidth] of cases) {
+        // A phone's device emulation turns the browser's zoom off: a desktop's view of its size.
+        const zoomed = await launchChromium({ pageZoom,
+                                              windowSize: { width: Math.max(width, 500), height } });
+        try {
+            const { page } = await openProgram(zoomed.browser, server.url, async (page) => {
+                const session = await page.createCDPSession();
+                await session.send('Emulation.setDeviceMetricsOverride', {
+                    width, height, deviceScaleFactor: 1, mobile: false,
+                    screenWidth: width, screenHeight: height });
+            });
+            const shown = await page.evaluate(() => ({
+                inner: window.innerWidth, scrollWidth: document.documentElement.scrollWidth,
+                front: document.getElementById('frmMain').getBoundingClientRect().width }));
+            const label = `${width}×${height} at ${pageZoom * 100} %: ${JSON.stringify(shown)}`;
+            assert.equal(shown.inner, Math.round(width / pageZoom), label);
+            assert.ok(Math.abs(shown.front - windowWidth) <= 1, label);
+            if (shown.inner >= 320) {
+                assert.ok(shown.scrollWidth <= shown.inner, label);
+            }
+        } finally {
+            await zoomed.close();
+        }
+    }
+});

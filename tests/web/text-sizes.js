@@ -43,13 +43,16 @@ function smallestTexts() {
 }
 
 // The page's windows each in front in turn after 診断 and IDカード発行, by a press on its caption
-// bar; calls measure(name) with each in front.
+// bar, a tap or where the page has no touch screen a click; calls measure(name) with each in
+// front.
 async function eachInFront(page, measure) {
+    const touch = await page.evaluate(() => navigator.maxTouchPoints > 0);
     const tapped = async (selector) => {
         const handle = await page.$(selector);
         await handle.evaluate((element) => element.scrollIntoView({ block: 'center' }));
         const box = await handle.boundingBox();
-        await page.touchscreen.tap(box.x + Math.min(box.width / 2, 16), box.y + box.height / 2);
+        const at = [box.x + Math.min(box.width / 2, 16), box.y + box.height / 2];
+        await (touch ? page.touchscreen.tap(...at) : page.mouse.click(...at));
     };
     const named = (name) => page.waitForFunction((name) => window.kokoroPage.shownWindows()
         .some((one) => one.name === name), { timeout: 10000 }, name);
