@@ -8,6 +8,7 @@ const fs = require('node:fs');
 const path = require('node:path');
 const vm = require('node:vm');
 const { before, test } = require('node:test');
+const { importSiteModule } = require('./site-modules.js');
 
 const site = path.resolve(process.env.KOKORO_WEB_SITE || '../../build-web/kokoromitoosu-1.00-web');
 // The desktop engine's side (engine_texts.cpp), built natively.
@@ -20,7 +21,7 @@ let FormatVersion;
 before(async () => {
     const createKokoroEngine = require(path.join(site, 'engine.js'));
     engine = await createKokoroEngine({ wasmBinary: fs.readFileSync(path.join(site, 'engine.wasm')) });
-    const address = await import(path.join(site, 'address.js'));
+    const address = await importSiteModule(site, 'address.js');
     FormatVersion = address.FormatVersion;
     // The choices' option counts as the page takes them, from the design it is given.
     const context = { self: {} };

@@ -6,6 +6,7 @@ const fs = require('node:fs');
 const path = require('node:path');
 const { before, describe, test } = require('node:test');
 const vm = require('node:vm');
+const { importSiteModule } = require('./site-modules.js');
 
 const site = path.resolve(process.env.KOKORO_WEB_SITE || '../../build-web/kokoromitoosu-1.00-web');
 
@@ -16,7 +17,7 @@ function siteDesign() {
     return context.self.kokoroDesign;
 }
 const windowRow = (design, name) => design.windows.find((row) => row.name === name);
-const siteModule = (name) => import(path.join(site, name));
+const siteModule = (name) => importSiteModule(site, name);
 
 describe('the card\'s file name', () => {
     let cardFileName;

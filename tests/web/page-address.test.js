@@ -11,6 +11,7 @@ const { after, before, describe, test } = require('node:test');
 
 const { launchChromium, openProgram } = require('./browser');
 const { serveSite } = require('./static-server');
+const { importSiteModule } = require('./site-modules.js');
 
 const site = path.resolve(process.env.KOKORO_WEB_SITE || '../../build-web/kokoromitoosu-1.00-web');
 
@@ -27,7 +28,7 @@ before(async () => {
     chromium = await launchChromium();
     await chromium.browser.defaultBrowserContext().overridePermissions(server.url,
         ['clipboard-read', 'clipboard-write', 'clipboard-sanitized-write']);
-    const { addressFormat } = await import(path.join(site, 'address.js'));
+    const { addressFormat } = await importSiteModule(site, 'address.js');
     const context = { self: {} };
     vm.runInNewContext(fs.readFileSync(path.join(site, 'design.js'), 'utf8'), context);
     const frames = context.self.kokoroDesign.windows[0].controls.filter((one) => one.kind === 'frame');
