@@ -6,7 +6,7 @@
 //
 //   node bench/web-long-name.js     (scripts/web.sh bench runs it)
 //
-// KOKORO_WEB_SITE: the site's folder (default build-web/kokoromitoosu-1.00-web);
+// KOKORO_WEB_SITE: the site's folder (default the one scripts/web.sh lays out);
 // KOKORO_BENCH_RUNS: runs per name (default 5), of which the median is given.
 // puppeteer-core comes from tests/web's pinned packages (npm ci there first).
 'use strict';
@@ -15,9 +15,9 @@ const path = require('path');
 const testsWeb = path.resolve(__dirname, '../tests/web');
 const { launchChromium, openProgram } = require(path.join(testsWeb, 'browser'));
 const { serveSite } = require(path.join(testsWeb, 'static-server'));
+const { siteFolder } = require(path.join(testsWeb, 'site-folder'));
 
-const site = path.resolve(process.env.KOKORO_WEB_SITE ||
-                          path.join(__dirname, '../build-web/kokoromitoosu-1.00-web'));
+const site = siteFolder();
 const runs = Number(process.env.KOKORO_BENCH_RUNS || 5);
 const BudgetMs = 300;
 const CpuSlowdown = 4;

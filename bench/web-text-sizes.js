@@ -6,7 +6,7 @@
 //
 //   node bench/web-text-sizes.js     (scripts/web.sh bench runs it)
 //
-// KOKORO_WEB_SITE: the site's folder (default build-web/kokoromitoosu-1.00-web).
+// KOKORO_WEB_SITE: the site's folder (default the one scripts/web.sh lays out).
 // puppeteer-core comes from tests/web's pinned packages (npm ci there first).
 'use strict';
 const path = require('path');
@@ -14,10 +14,10 @@ const path = require('path');
 const testsWeb = path.resolve(__dirname, '../tests/web');
 const { launchChromium, openProgram } = require(path.join(testsWeb, 'browser'));
 const { serveSite } = require(path.join(testsWeb, 'static-server'));
+const { siteFolder } = require(path.join(testsWeb, 'site-folder'));
 const { eachInFront, smallestTexts } = require(path.join(testsWeb, 'text-sizes'));
 
-const site = path.resolve(process.env.KOKORO_WEB_SITE ||
-                          path.join(__dirname, '../build-web/kokoromitoosu-1.00-web'));
+const site = siteFolder();
 
 const Phones = [[320, 568], [360, 800], [375, 667], [412, 915], [844, 390]];
 // The smallest size of each kind of text on a phone, in CSS pixels.

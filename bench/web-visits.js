@@ -7,7 +7,7 @@
 //
 //   node bench/web-visits.js     (scripts/web.sh bench runs it)
 //
-// KOKORO_WEB_SITE: the site's folder (default build-web/kokoromitoosu-1.00-web);
+// KOKORO_WEB_SITE: the site's folder (default the one scripts/web.sh lays out);
 // KOKORO_BENCH_RUNS: visits per figure (default 5), of which the median is given;
 // KOKORO_BENCH_ENCODING: br (default) or gzip, as the host compresses.
 // puppeteer-core comes from tests/web's pinned packages (npm ci there first).
@@ -17,9 +17,9 @@ const path = require('path');
 const testsWeb = path.resolve(__dirname, '../tests/web');
 const { launchChromium } = require(path.join(testsWeb, 'browser'));
 const { serveSite } = require(path.join(testsWeb, 'static-server'));
+const { siteFolder } = require(path.join(testsWeb, 'site-folder'));
 
-const site = path.resolve(process.env.KOKORO_WEB_SITE ||
-                          path.join(__dirname, '../build-web/kokoromitoosu-1.00-web'));
+const site = siteFolder();
 const runs = Number(process.env.KOKORO_BENCH_RUNS || 5);
 const encoding = process.env.KOKORO_BENCH_ENCODING || 'br';
 // A sub-path of the host, as where a project's pages are served among others.

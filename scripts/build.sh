@@ -4,6 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh test
-# The tests are asked for by name: the run command may have left them off in build/.
+# The tests are built by default; naming them again turns them back on in a build/ that an older
+# run command configured without them.
 cmake --preset default -DBUILD_TESTING=ON "$@"
 cmake --build --preset default -j"$(nproc)"

@@ -29,19 +29,15 @@ bash scripts/web.sh test
 
 # The Windows build with its tests under Wine, which cross-builds Qt from Debian's source once
 # and caches it (the MinGW Qt takes about 10 minutes on 12 cores). That Qt could pass CI's 90
-# minutes on two cores: the job runs when its Qt is already cached or the machine is big enough.
-#   cross_job SCRIPT JOB QT
-cross_job() {
-    local script=$1 job=$2 qt=$3 cores
-    cores=$(nproc)
-    if bash "$script" cached; then
-        echo "test: the $qt is cached; running the $job job"
-        bash "$script" test
-    elif [ "$cores" -ge 8 ]; then
-        echo "test: no $qt is cached; building it on $cores cores"
-        bash "$script" test
-    else
-        echo "test: skipped the $job job: no $qt is cached and building one on $cores cores (fewer than 8) could pass CI's 90 minutes"
-    fi
-}
-cross_job scripts/windows.sh Windows "MinGW Qt"
+# minutes on two cores: the job runs when its Qt is already cached or the machine has 8 cores
+# or more, and is skipped, saying so, otherwise.
+cores=$(nproc)
+if bash scripts/windows.sh cached; then
+    echo "test: the MinGW Qt is cached; running the Windows job"
+    bash scripts/windows.sh test
+elif [ "$cores" -ge 8 ]; then
+    echo "test: no MinGW Qt is cached; building it on $cores cores"
+    bash scripts/windows.sh test
+else
+    echo "test: skipped the Windows job: no MinGW Qt is cached and building one on $cores cores (fewer than 8) could pass CI's 90 minutes"
+fi

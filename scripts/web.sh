@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Makes the web page: builds the diagnosis engine for the browser with Debian's emscripten,
 # writes the windows' style sheet and data from their design tables, and lays out
-# build-web/kokoromitoosu-1.00-web/, a folder of static files any web host can serve from any
-# path.
+# build-web/kokoromitoosu-<version>-web/, a folder of static files any web host can serve from
+# any path.
 #
 #   scripts/web.sh [all|test|serve|bench|screenshots]
 #     all (the default): build and lay out the folder; test: all, then the engine's module
@@ -17,16 +17,19 @@ source scripts/packages.sh
 
 jobs=${KOKORO_WEB_JOBS:-4}
 build=$source_dir/build-web
-host_build=$source_dir/build-web-host
-name=kokoromitoosu-1.00-web
-site=$build/$name
+# The build's own tools and the tests' native helpers come from build/, the program's tree.
+host_build=$source_dir/build
+# The site's folder and the portraits' drawings (name_site, once the host build has run).
+site=""
+drawings=""
 # Debian's own python, whose fontTools cuts the fonts (a python earlier on PATH may lack it).
 python=/usr/bin/python3
 
 say() { echo "web: $*"; }
 
+# What the host build needs; the test stage's Orca check needs the tests' packages besides.
 install_packages() {
-    bash scripts/setup.sh
+    bash scripts/setup.sh "${1:-run}"
     local packages=(
         # the engine's WebAssembly compiler
         emscripten
@@ -51,9 +54,19 @@ build_engine() {
 
 # The build's own tools and the tests' native helpers, built for this machine.
 build_host_tools() {
-    cmake -S . -B "$host_build" -DBUILD_TESTING=ON >/dev/null
-    cmake --build "$host_build" -j"$jobs" --target kokoro-imageconvert kokoro-webdesign \
+    bash scripts/host-build.sh "$jobs" kokoro-imageconvert kokoro-webdesign \
         kokoro_engine_texts kokoro_window_boxes
+    name_site
+}
+
+# The folder's name, with the project's version, and the portraits' drawings, as the host
+# build writes them.
+name_site() {
+    local site_name portrait_drawings
+    # shellcheck source=/dev/null
+    source "$host_build/web-site.sh"
+    site=$build/$site_name
+    drawings=$portrait_drawings
 }
 
 # The folder a web host serves: the page, the engine, the design, the fonts, the portraits,
@@ -70,10 +83,6 @@ package_site() {
     cp "$build/engine/engine.js" "$build/engine/engine.wasm" "$site/"
     "$host_build/tools/webdesign/kokoro-webdesign" "$site"
     local convert=$host_build/tools/imageconvert/kokoro-imageconvert portrait
-    # The portraits' drawings, as the design names them.
-    local drawings
-    drawings=$(sed -n 's/.*PortraitDrawing\[\] = "\(.*\)";/\1/p' \
-        "$host_build/design/include/portrait_files.h")
     [ -n "$drawings" ] || { say "the design names no portrait"; exit 1; }
     for portrait in $drawings; do
         "$convert" "assets/portraits/$portrait.xpm" "$site/portraits/$portrait.png" --scale 1
@@ -132,6 +141,8 @@ bench_site() {
 
 serve_site() {
     local port=${KOKORO_WEB_PORT:-8019}
+    [ -f "$host_build/web-site.sh" ] || { say "no web page yet: run scripts/web.sh first" >&2; exit 1; }
+    name_site
     [ -f "$site/index.html" ] || { say "no $site yet: run scripts/web.sh first" >&2; exit 1; }
     say "serving $site on http://127.0.0.1:$port/ (Ctrl+C ends it)"
     exec "$python" -m http.server --bind 127.0.0.1 --directory "$site" "$port"
@@ -139,7 +150,7 @@ serve_site() {
 
 case $stage in
     all) install_packages; build_all ;;
-    test) install_packages; build_all; test_site ;;
+    test) install_packages test; build_all; test_site ;;
     bench) install_packages; build_all; bench_site ;;
     screenshots)
         install_packages; build_all; install_test_client

@@ -22,7 +22,8 @@ qt_jobs=${KOKORO_WINDOWS_QT_JOBS:-12}
 # HOME may be unset in a bare environment; the user's home folder is then asked of the system.
 home=${HOME:-$(getent passwd "$(id -u)" | cut -d: -f6)}
 cache_root=${KOKORO_WINDOWS_CACHE:-$home/.cache/kokoromitoosu}
-host_build=$source_dir/build-windows-host
+# The picture converter for this machine comes from build/, the program's tree.
+host_build=$source_dir/build
 build=$source_dir/build-windows
 triple=x86_64-w64-mingw32
 mingw_runtime_dirs=("/usr/lib/gcc/$triple/12-posix" "/usr/$triple/lib")
@@ -36,8 +37,10 @@ source scripts/debian-qt-source.sh
 # Its cached build is $cache_root/qt6-mingw-<upstream version>.
 qt_kind=mingw
 
+# The cross build needs what the host build needs; its tests under Wine need the tests'
+# packages besides (a virtual display, its tools, a printer queue).
 install_packages() {
-    bash scripts/setup.sh
+    bash scripts/setup.sh "${1:-run}"
     local packages=(
         # the cross compilers (POSIX threads, which Qt needs) and their resource compiler
         g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
@@ -99,8 +102,7 @@ add_qt_translations() {
 # The picture converter runs at build time, so it is built for this machine and handed to
 # the cross build.
 build_host_tools() {
-    cmake -S . -B "$host_build" -DBUILD_TESTING=OFF >/dev/null
-    cmake --build "$host_build" --target kokoro-imageconvert -j"$jobs"
+    bash scripts/host-build.sh "$jobs" kokoro-imageconvert
 }
 
 # The commit the source is at, which NOTICES.txt names and the sources archive holds; nothing,
@@ -239,7 +241,7 @@ case $stage in
     build) build_program ;;
     package) install_installer_tools; package_program ;;
     test)
-        install_packages
+        install_packages test
         install_installer_tools
         build_qt
         build_program

@@ -10,7 +10,9 @@ const vm = require('node:vm');
 const { before, test } = require('node:test');
 const { importSiteModule } = require('./site-modules.js');
 
-const site = path.resolve(process.env.KOKORO_WEB_SITE || '../../build-web/kokoromitoosu-1.00-web');
+const { siteFolder } = require('./site-folder');
+
+const site = siteFolder();
 // The desktop engine's side (engine_texts.cpp), built natively.
 const nativeTexts = process.env.KOKORO_ENGINE_TEXTS;
 

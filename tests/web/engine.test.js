@@ -7,7 +7,9 @@ const fs = require('node:fs');
 const path = require('node:path');
 const { before, test } = require('node:test');
 
-const site = path.resolve(process.env.KOKORO_WEB_SITE || '../../build-web/kokoromitoosu-1.00-web');
+const { siteFolder } = require('./site-folder');
+
+const site = siteFolder();
 // The desktop engine's side (engine_texts.cpp), built natively.
 const nativeTexts = process.env.KOKORO_ENGINE_TEXTS;
 

@@ -8,7 +8,9 @@ const { before, describe, test } = require('node:test');
 const vm = require('node:vm');
 const { importSiteModule } = require('./site-modules.js');
 
-const site = path.resolve(process.env.KOKORO_WEB_SITE || '../../build-web/kokoromitoosu-1.00-web');
+const { siteFolder } = require('./site-folder');
+
+const site = siteFolder();
 
 // The design as the page reads it, from the site's design.js.
 function siteDesign() {

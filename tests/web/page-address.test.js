@@ -13,7 +13,9 @@ const { launchChromium, openProgram } = require('./browser');
 const { serveSite } = require('./static-server');
 const { importSiteModule } = require('./site-modules.js');
 
-const site = path.resolve(process.env.KOKORO_WEB_SITE || '../../build-web/kokoromitoosu-1.00-web');
+const { siteFolder } = require('./site-folder');
+
+const site = siteFolder();
 
 const Windows = ['frmMain', 'frm診断結果', 'IDカード'];
 const ResultNames = ['本名', 'あだ名', '必殺技', 'コードネーム', '名言'];

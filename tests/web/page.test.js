@@ -14,7 +14,9 @@ const { launchChromium, openProgram } = require('./browser');
 const { eachInFront, smallestTexts } = require('./text-sizes');
 const { serveSite } = require('./static-server');
 
-const site = path.resolve(process.env.KOKORO_WEB_SITE || '../../build-web/kokoromitoosu-1.00-web');
+const { siteFolder } = require('./site-folder');
+
+const site = siteFolder();
 // The desktop windows' boxes at 96 dots an inch (window_boxes.cpp).
 const desktopBoxes = process.env.KOKORO_DESKTOP_BOXES;
 

@@ -7,7 +7,9 @@ const { launchChromium, openProgram } = require('./browser');
 const { serveSite } = require('./static-server');
 const { eachInFront } = require('./text-sizes');
 
-const site = path.resolve(process.env.KOKORO_WEB_SITE || '../../build-web/kokoromitoosu-1.00-web');
+const { siteFolder } = require('./site-folder');
+
+const site = siteFolder();
 const out = path.resolve(process.argv[2] || '../../docs/screenshots');
 const laptop = { width: 1280, height: 720, deviceScaleFactor: 1 };
 // A Pixel 7, and the files of its pictures by the window in front.

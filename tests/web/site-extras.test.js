@@ -12,7 +12,9 @@ const { after, before, test } = require('node:test');
 const { launchChromium } = require('./browser');
 const { serveSite } = require('./static-server');
 
-const site = path.resolve(process.env.KOKORO_WEB_SITE || '../../build-web/kokoromitoosu-1.00-web');
+const { siteFolder } = require('./site-folder');
+
+const site = siteFolder();
 const tools = path.resolve(__dirname, '../../web/tools');
 const python = '/usr/bin/python3';
 const read = (name) => fs.readFileSync(path.join(site, name), 'utf8');

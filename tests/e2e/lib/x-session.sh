@@ -59,7 +59,9 @@ start_x_server() {
             kill -0 "$xvfb_pid" 2>/dev/null || break
             # The server that answers must be this one, not another test's that took the
             # number a moment earlier: its lock file holds its process id.
-            if [ "$(tr -d ' ' <"/tmp/.X$number-lock" 2>/dev/null)" = "$xvfb_pid" ] &&
+            # Until the server writes it, the lock file is missing: the braces silence the
+            # redirection's own error too.
+            if [ "$({ tr -d ' ' <"/tmp/.X$number-lock"; } 2>/dev/null)" = "$xvfb_pid" ] &&
                 xprop -display ":$number" -root >/dev/null 2>&1; then
                 export DISPLAY=":$number"
                 break 2
