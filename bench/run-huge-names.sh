@@ -4,12 +4,10 @@
 # bash bench/run-huge-names.sh [MEBIBYTES]    (1 MiB each name by default)
 # With KOKORO_BENCH_VMEM_KB set, the run has that limit on its virtual memory (ulimit -v).
 set -euo pipefail
-cd "$(dirname "$0")/.."
-. bench/run-session.sh
+. "$(dirname "$0")/run-session.sh"
 mebibytes=${1:-1}
 whole_number_or_exit MEBIBYTES "$mebibytes" 1
-build_bench_targets kokoro_huge_names
-start_bench_display
+build_and_start_display kokoro_huge_names
 (
     if [ -n "${KOKORO_BENCH_VMEM_KB:-}" ]; then
         ulimit -v "$KOKORO_BENCH_VMEM_KB"

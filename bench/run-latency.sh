@@ -3,10 +3,8 @@
 #
 # bash bench/run-latency.sh [PRESSES]    (1000 presses by default)
 set -euo pipefail
-cd "$(dirname "$0")/.."
-. bench/run-session.sh
+. "$(dirname "$0")/run-session.sh"
 presses=${1:-1000}
 whole_number_or_exit PRESSES "$presses" 2
-build_bench_targets kokoro_diagnosis_latency
-start_bench_display
+build_and_start_display kokoro_diagnosis_latency
 build/bench/kokoro_diagnosis_latency "$presses" || fail "the latency benchmark failed"

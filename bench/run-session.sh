@@ -1,12 +1,13 @@
-# What the run scripts of the benchmarks on a virtual display share; source it from bash in the
-# repository's root.
+# What the run scripts of the benchmarks on a virtual display share; source it from bash as
+# `. "$(dirname "$0")/run-session.sh"`. It goes to the repository's root.
 #
 # whole_number_or_exit NAME VALUE LEAST   ends the script with status 2 unless VALUE, its
 #                                         argument NAME, is a whole number of LEAST or more
-# build_bench_targets TARGET...           sets the machine up and builds the targets in build/
-#                                         with the benchmarks
-# start_bench_display                     a virtual display with openbox, as a user's desktop
-#                                         has it (tests/e2e/lib/x-session.sh)
+# build_and_start_display TARGET...       sets the machine up, builds the targets in build/
+#                                         with the benchmarks, and starts a virtual display
+#                                         with openbox, as a user's desktop has it
+#                                         (tests/e2e/lib/x-session.sh)
+cd "$(dirname "${BASH_SOURCE[0]}")/.." || exit 1
 bench_name=$(basename "$0" .sh)
 
 whole_number_or_exit() {
@@ -24,13 +25,10 @@ whole_number_or_exit() {
     exit 2
 }
 
-build_bench_targets() {
+build_and_start_display() {
     bash scripts/setup.sh >/dev/null
     cmake --preset default -DKOKORO_BENCHMARKS=ON >/dev/null
     cmake --build build -j2 --target "$@" >/dev/null
-}
-
-start_bench_display() {
     . tests/e2e/lib/x-session.sh
     start_x_session
     unset QT_QPA_PLATFORM QT_SCALE_FACTOR
