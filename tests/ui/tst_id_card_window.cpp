@@ -68,9 +68,9 @@ bool writeBytes(const QString& path, const QByteArray& bytes) {
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
-void putLittleEndian(QByteArray& bytes, int at, quint32 value, int size) {
+void putLittleEndian(QByteArray& bytes, int offset, quint32 value, int size) {
     for (int i = 0; i < size; ++i) {
-        bytes[at + i] = static_cast<char>((value >> (8 * i)) & 0xff);
+        bytes[offset + i] = static_cast<char>((value >> (8 * i)) & 0xff);
     }
 }
 
@@ -148,8 +148,8 @@ QByteArray gifPicture(QRgb colour, bool whole) {
         data.append(char(bits & 0xff));
     }
     bytes.append(char(CodeSize));
-    for (qsizetype at = 0; at < data.size(); at += 255) {
-        const QByteArray block = data.mid(at, 255);
+    for (qsizetype offset = 0; offset < data.size(); offset += 255) {
+        const QByteArray block = data.mid(offset, 255);
         bytes.append(char(block.size())).append(block);
     }
     bytes.append(char(0)).append(char(0x3B));

@@ -74,9 +74,9 @@ private slots:
     // The window bears one picture of 32 by 32 pixels, the program's own icon; the 16-pixel
     // drawing is only for the desktop's icon theme.
     void iconIsOne32PixelPicture() {
-        const QList<QSize> one{QSize(32, 32)};
-        QCOMPARE(window_->windowIcon().availableSizes(), one);
-        QCOMPARE(kokoro::ui::programIcon().availableSizes(), one);
+        const QList<QSize> only32Pixels{QSize(32, 32)};
+        QCOMPARE(window_->windowIcon().availableSizes(), only32Pixels);
+        QCOMPARE(kokoro::ui::programIcon().availableSizes(), only32Pixels);
         QCOMPARE(window_->windowIcon()
                      .pixmap(QSize(32, 32), 1.0)
                      .toImage()
