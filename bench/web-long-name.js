@@ -61,13 +61,13 @@ async function main() {
             for (let run = 0; run < runs; run++) {
                 all.push(await shownAfter(chromium.browser, server.url, surname));
             }
-            const times = all.map((one) => one.results);
+            const times = all.map((run) => run.results);
             const shown = median(times);
             missed = missed || shown > BudgetMs;
             console.log(`  ${label}: ${Math.round(shown)} ms (${Math.round(Math.min(...times))}–` +
                         `${Math.round(Math.max(...times))})${shown > BudgetMs ? ' MISSED' : ''}; ` +
                         `the name drawn in its box before: ` +
-                        `${Math.round(median(all.map((one) => one.box)))} ms`);
+                        `${Math.round(median(all.map((run) => run.box)))} ms`);
         }
     } finally {
         await chromium.close();

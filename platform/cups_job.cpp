@@ -313,13 +313,13 @@ void findDefaultPrinter(const Session& session) {
 using Subscriptions = std::vector<std::pair<QByteArray, int>>;
 
 Subscriptions subscribe(CupsConnection& connection, const Destination& destination) {
-    Subscriptions made;
+    Subscriptions subscriptions;
     for (const QByteArray& printer : QByteArrayList{destination.queue} + destination.members) {
         if (const int id = subscribeToJobs(connection, printer)) {
-            made.emplace_back(printer, id);
+            subscriptions.emplace_back(printer, id);
         }
     }
-    return made;
+    return subscriptions;
 }
 
 // Ends the subscriptions on a connection that can still be used; those that the server does

@@ -30,21 +30,21 @@ constexpr qint64 MaxStreamBytes = qint64(256) * 1024 * 1024;
 // The start of a BMP file: its file header and the first fields of its picture header, which
 // are little-endian, of 16 or 32 bits.
 using BmpHead = std::array<char, static_cast<std::size_t>(BmpHeadSize)>;
-quint16 word(const BmpHead& head, int at) {
-    return qFromLittleEndian<quint16>(head.data() + at);
+quint16 word(const BmpHead& head, int position) {
+    return qFromLittleEndian<quint16>(head.data() + position);
 }
-quint32 doubleWord(const BmpHead& head, int at) {
-    return qFromLittleEndian<quint32>(head.data() + at);
+quint32 doubleWord(const BmpHead& head, int position) {
+    return qFromLittleEndian<quint32>(head.data() + position);
 }
 
 // Walks a run-length stream code by code: whole when it reaches the end-of-bitmap code
 // before the file ends.
 bool runLengthStreamEnds(const QByteArray& stream, bool fourBitPixels) {
-    qsizetype at = 0;
-    while (at + 1 < stream.size()) {
-        const auto count = static_cast<uchar>(stream[at]);
-        const auto code = static_cast<uchar>(stream[at + 1]);
-        at += 2;
+    qsizetype position = 0;
+    while (position + 1 < stream.size()) {
+        const auto count = static_cast<uchar>(stream[position]);
+        const auto code = static_cast<uchar>(stream[position + 1]);
+        position += 2;
         if (count != 0) {
             continue; // a run of one colour
         }
@@ -52,11 +52,11 @@ bool runLengthStreamEnds(const QByteArray& stream, bool fourBitPixels) {
             return true;
         }
         if (code == 2) {
-            at += 2; // a move right and down
+            position += 2; // a move right and down
         } else if (code != 0) {
             // So many pixels given one by one, padded to a whole 16-bit word.
             const qsizetype bytes = fourBitPixels ? (code + 1) / 2 : code;
-            at += bytes + (bytes % 2);
+            position += bytes + (bytes % 2);
         }
     }
     return false;
@@ -121,14 +121,14 @@ bool bmpDataIsWhole(QFile& file, qint64 fileSize) {
     }
 }
 
-// Skips a GIF's chain of data sub-blocks from at: false when the file ends inside it.
-bool skipGifSubBlocks(const QByteArray& bytes, qsizetype& at) {
-    while (at < bytes.size()) {
-        const auto size = static_cast<uchar>(bytes[at++]);
+// Skips a GIF's chain of data sub-blocks from position: false when the file ends inside it.
+bool skipGifSubBlocks(const QByteArray& bytes, qsizetype& position) {
+    while (position < bytes.size()) {
+        const auto size = static_cast<uchar>(bytes[position++]);
         if (size == 0) {
             return true;
         }
-        at += size;
+        position += size;
     }
     return false;
 }
@@ -146,22 +146,23 @@ bool gifDataIsWhole(const QByteArray& bytes) {
     if (bytes.size() < HeadSize) {
         return false;
     }
-    qsizetype at = HeadSize + gifColourTableSize(static_cast<uchar>(bytes[10]));
-    while (at < bytes.size()) {
-        const auto block = static_cast<uchar>(bytes[at++]);
+    qsizetype position = HeadSize + gifColourTableSize(static_cast<uchar>(bytes[10]));
+    while (position < bytes.size()) {
+        const auto block = static_cast<uchar>(bytes[position++]);
         if (block == 0x21) { // an extension: its label, then its data
-            ++at;
-            if (!skipGifSubBlocks(bytes, at)) {
+            ++position;
+            if (!skipGifSubBlocks(bytes, position)) {
                 return false;
             }
         } else if (block == 0x2C) { // a picture: place, size, flags, colours, then its data
             constexpr qsizetype DescriptorSize = 9;
-            if (at + DescriptorSize > bytes.size()) {
+            if (position + DescriptorSize > bytes.size()) {
                 return false;
             }
-            at += DescriptorSize + gifColourTableSize(static_cast<uchar>(bytes[at + 8]));
-            ++at; // the smallest code size of the compressed data
-            return skipGifSubBlocks(bytes, at);
+            position +=
+                DescriptorSize + gifColourTableSize(static_cast<uchar>(bytes[position + 8]));
+            ++position; // the smallest code size of the compressed data
+            return skipGifSubBlocks(bytes, position);
         } else {
             // The trailer before any picture, or a block unknown here: Qt's reader judges.
             return true;

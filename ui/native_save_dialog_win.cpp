@@ -37,12 +37,12 @@ std::wstring wide(const QString& text) {
 // The dialog, set up as askSaveFile() tells; none when Windows could not make it.
 ComHeld<IFileSaveDialog> madeDialog(const QString& title, const QList<SaveFileType>& types,
                                     const QString& suggestedPath) {
-    IFileSaveDialog* made = nullptr;
+    IFileSaveDialog* created = nullptr;
     if (FAILED(CoCreateInstance(CLSID_FileSaveDialog, nullptr, CLSCTX_INPROC_SERVER,
-                                IID_PPV_ARGS(&made)))) {
+                                IID_PPV_ARGS(&created)))) {
         return nullptr;
     }
-    ComHeld<IFileSaveDialog> dialog(made);
+    ComHeld<IFileSaveDialog> dialog(created);
     FILEOPENDIALOGOPTIONS options = 0;
     dialog->GetOptions(&options);
     // A path of the file system, never a library or a phone; asked before a file is replaced,

@@ -50,9 +50,9 @@ ResultWindow::ResultWindow()
 
     QPushButton* end = toolkit::addButton(this, EndButton);
     QPushButton* card = toolkit::addButton(this, CardButton);
-    for (std::size_t at = 1; at < std::size(TabOrder); ++at) {
-        setTabOrder(findChild<QWidget*>(QString::fromUtf8(TabOrder[at - 1])),
-                    findChild<QWidget*>(QString::fromUtf8(TabOrder[at])));
+    for (std::size_t next = 1; next < std::size(TabOrder); ++next) {
+        setTabOrder(findChild<QWidget*>(QString::fromUtf8(TabOrder[next - 1])),
+                    findChild<QWidget*>(QString::fromUtf8(TabOrder[next])));
     }
     end->setFocus();
 

@@ -29,8 +29,8 @@ const crcTable = Array.from({ length: 256 }, (_, byte) => {
 });
 function crc32(bytes, end) {
     let crc = 0xffffffff;
-    for (let at = 0; at < end; ++at) {
-        crc = crcTable[(crc ^ bytes[at]) & 0xff] ^ (crc >>> 8);
+    for (let index = 0; index < end; ++index) {
+        crc = crcTable[(crc ^ bytes[index]) & 0xff] ^ (crc >>> 8);
     }
     return (crc ^ 0xffffffff) >>> 0;
 }
@@ -40,9 +40,9 @@ const base64Values = new Map([...Base64].map((character, value) => [character, v
 
 function base64Of(bytes) {
     let text = '';
-    for (let at = 0; at < bytes.length; at += 3) {
-        const group = (bytes[at] << 16) | ((bytes[at + 1] ?? 0) << 8) | (bytes[at + 2] ?? 0);
-        const characters = Math.min(4, Math.ceil(((bytes.length - at) * 8) / 6));
+    for (let start = 0; start < bytes.length; start += 3) {
+        const group = (bytes[start] << 16) | ((bytes[start + 1] ?? 0) << 8) | (bytes[start + 2] ?? 0);
+        const characters = Math.min(4, Math.ceil(((bytes.length - start) * 8) / 6));
         for (let shift = 18, count = 0; count < characters; shift -= 6, ++count) {
             text += Base64[(group >> shift) & 63];
         }
@@ -108,8 +108,8 @@ class ByteWriter {
     text(value) {
         this.count(value.length);
         this.room(2 * value.length);
-        for (let at = 0; at < value.length; ++at) {
-            const unit = value.charCodeAt(at);
+        for (let index = 0; index < value.length; ++index) {
+            const unit = value.charCodeAt(index);
             this.bytes[this.length++] = unit & 0xff;
             this.bytes[this.length++] = unit >> 8;
         }
@@ -125,18 +125,18 @@ class Unreadable extends Error {}
 class ByteReader {
     constructor(bytes, end) {
         this.bytes = bytes;
-        this.at = 0;
+        this.position = 0;
         this.end = end;
     }
     byte(below = 256) {
-        if (this.at >= this.end || this.bytes[this.at] >= below) {
+        if (this.position >= this.end || this.bytes[this.position] >= below) {
             throw new Unreadable();
         }
-        return this.bytes[this.at++];
+        return this.bytes[this.position++];
     }
     number(count) {
         let value = 0;
-        for (let one = 0; one < count; ++one) {
+        for (let read = 0; read < count; ++read) {
             value = value * 256 + this.byte();
         }
         return value;
@@ -157,16 +157,16 @@ class ByteReader {
     }
     text() {
         const length = this.count();
-        if (2 * length > this.end - this.at) {
+        if (2 * length > this.end - this.position) {
             throw new Unreadable();
         }
         let text = '';
         // In pieces, since a call takes only so many arguments and a name has no length limit.
         for (let done = 0; done < length; done += 8192) {
             const units = [];
-            for (let one = done; one < Math.min(length, done + 8192); ++one) {
-                units.push(this.bytes[this.at] | (this.bytes[this.at + 1] << 8));
-                this.at += 2;
+            for (let unit = done; unit < Math.min(length, done + 8192); ++unit) {
+                units.push(this.bytes[this.position] | (this.bytes[this.position + 1] << 8));
+                this.position += 2;
             }
             text += String.fromCharCode(...units);
         }
@@ -192,11 +192,11 @@ export function addressFormat({ windows, choiceCounts }) {
     function write(state) {
         const profiles = [];
         const indexOf = (profile) => {
-            let at = profiles.findIndex((one) => sameProfile(one, profile));
-            if (at < 0) {
-                at = profiles.push(profile) - 1;
+            let index = profiles.findIndex((known) => sameProfile(known, profile));
+            if (index < 0) {
+                index = profiles.push(profile) - 1;
             }
-            return at;
+            return index;
         };
         const diagnoses = [];
         const input = indexOf(state.input);
@@ -240,7 +240,7 @@ export function addressFormat({ windows, choiceCounts }) {
             throw new Unreadable();
         }
         const check = new ByteReader(bytes, bytes.length);
-        check.at = end;
+        check.position = end;
         if (check.number(CheckBytes) !== crc32(bytes, end)) {
             throw new Unreadable();
         }
@@ -272,7 +272,7 @@ export function addressFormat({ windows, choiceCounts }) {
         if (open.includes(cardName)) {
             state.card = { profile: profile(), draws: draws(), gender: reader.byte(choiceCounts[0]) };
         }
-        if (reader.at !== end) {
+        if (reader.position !== end) {
             throw new Unreadable();
         }
         return state;

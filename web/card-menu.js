@@ -34,7 +34,7 @@ function follow() {
         closeMenus();
         return;
     }
-    place(opened.menu, box.left + opened.at.x * box.width, box.top + opened.at.y * box.height);
+    place(opened.menu, box.left + opened.point.x * box.width, box.top + opened.point.y * box.height);
 }
 window.addEventListener('resize', () => requestAnimationFrame(follow));
 
@@ -54,11 +54,11 @@ export function openMenu(area, x, y, items, onLeave) {
     }
     menu.addEventListener('keydown', (event) => {
         const all = [...menu.querySelectorAll('[role="menuitem"]')];
-        const at = all.indexOf(document.activeElement);
+        const focused = all.indexOf(document.activeElement);
         if (event.key === 'ArrowDown' || event.key === 'ArrowUp') {
             event.preventDefault();
             const step = event.key === 'ArrowDown' ? 1 : all.length - 1;
-            all[(at + step) % all.length].focus();
+            all[(focused + step) % all.length].focus();
         } else if (event.key === 'Escape' || event.key === 'Tab') {
             event.preventDefault();
             closeMenus();
@@ -67,7 +67,7 @@ export function openMenu(area, x, y, items, onLeave) {
     });
     document.body.append(menu);
     const box = area.getBoundingClientRect();
-    opened = { menu, area, at: { x: box.width ? (x - box.left) / box.width : 0,
+    opened = { menu, area, point: { x: box.width ? (x - box.left) / box.width : 0,
                                  y: box.height ? (y - box.top) / box.height : 0 } };
     place(menu, x, y);
     menu.querySelector('[role="menuitem"]').focus();

@@ -140,8 +140,8 @@ export async function pdfOf(canvas, widthTwips, heightTwips) {
            image);
     object(5, `<< /Length ${drawing.length} >>`, drawing);
     const xref = length;
-    add(`xref\n0 6\n0000000000 65535 f \n${offsets.slice(1).map((at) =>
-        `${String(at).padStart(10, '0')} 00000 n \n`).join('')}`);
+    add(`xref\n0 6\n0000000000 65535 f \n${offsets.slice(1).map((offset) =>
+        `${String(offset).padStart(10, '0')} 00000 n \n`).join('')}`);
     add(`trailer\n<< /Size 6 /Root 1 0 R >>\nstartxref\n${xref}\n%%EOF\n`);
     return new Blob(parts, { type: 'application/pdf' });
 }

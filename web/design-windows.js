@@ -5,16 +5,16 @@ export const design = self.kokoroDesign;
 export const windowRows = Object.fromEntries(design.windows.map((row) => [row.name, row]));
 
 export const element = (tag, attributes = {}, text) => {
-    const made = document.createElement(tag);
+    const node = document.createElement(tag);
     for (const [name, value] of Object.entries(attributes)) {
         if (value !== undefined && value !== null) {
-            made.setAttribute(name, value);
+            node.setAttribute(name, value);
         }
     }
     if (text !== undefined) {
-        made.textContent = text;
+        node.textContent = text;
     }
-    return made;
+    return node;
 };
 // A caption as a screen reader should say it, as the desktop says it: without a closing "(&P)"
 // (the key is told as the button's shortcut), its other access-key marks, its leading bullet
@@ -69,28 +69,28 @@ export function makeWindow(row, { label, onClose, onFold }) {
     const controls = new Map();
     const frames = new Map();
     row.controls.forEach((control, depth) => {
-        const made = makeControl(row, control);
-        made.style.zIndex = String(row.controls.length - depth);
-        controls.set(keyOf(control), made);
+        const node = makeControl(row, control);
+        node.style.zIndex = String(row.controls.length - depth);
+        controls.set(keyOf(control), node);
         if (control.kind === 'frame') {
-            frames.set(control.name, made);
+            frames.set(control.name, node);
         }
     });
     const placed = new Set();
     const place = (key) => {
-        const made = controls.get(key);
-        const control = row.controls.find((one) => keyOf(one) === key);
+        const node = controls.get(key);
+        const control = row.controls.find((candidate) => keyOf(candidate) === key);
         if (control.kind === 'option') {
-            frames.get(control.frame).append(made);
+            frames.get(control.frame).append(node);
         } else {
-            client.append(made);
+            client.append(node);
         }
         placed.add(key);
     };
     for (const key of row.order) {
         place(key);
         // A frame's options follow it.
-        const frame = row.controls.find((one) => one.name === key && one.kind === 'frame');
+        const frame = row.controls.find((candidate) => candidate.name === key && candidate.kind === 'frame');
         if (frame) {
             frame.options.forEach((_, index) => place(`${frame.group}/${index}`));
         }
@@ -107,8 +107,8 @@ export function makeWindow(row, { label, onClose, onFold }) {
 // Alt and a button's access key press the button, as on the desktop; told, not left to
 // accesskey, whose modifiers differ from browser to browser.
 function pressByKeys(section, row, controls) {
-    const keyed = row.controls.filter((one) => one.keys).map((one) => ({
-        key: one.keys.replace(/^Alt\+/, '').toLowerCase(), button: controls.get(keyOf(one)) }));
+    const keyed = row.controls.filter((control) => control.keys).map((control) => ({
+        key: control.keys.replace(/^Alt\+/, '').toLowerCase(), button: controls.get(keyOf(control)) }));
     if (keyed.length === 0) {
         return;
     }
@@ -132,7 +132,7 @@ function makeControl(windowRow, control) {
     switch (control.kind) {
     case 'result': {
         // Labelled by its caption, as the desktop's caption is the result's buddy.
-        const caption = windowRow.controls.find((one) => one.captionOf === control.name);
+        const caption = windowRow.controls.find((candidate) => candidate.captionOf === control.name);
         return element('div', { ...data, class: 'result', id: `${windowRow.name}-${control.name}`,
                                 role: 'definition',
                                 'aria-labelledby': caption && `${windowRow.name}-${caption.name}` },
@@ -144,7 +144,7 @@ function makeControl(windowRow, control) {
                                 id: `${windowRow.name}-${control.name}`,
                                 role: control.captionOf ? 'term' : undefined }, control.text);
     case 'textbox': {
-        const caption = windowRow.controls.find((one) => one.name === control.caption);
+        const caption = windowRow.controls.find((candidate) => candidate.name === control.caption);
         return element('input', { ...data, type: 'text', id: `${windowRow.name}-${control.name}`,
                                   value: control.text, autocomplete: 'off', spellcheck: 'false',
                                   'aria-label': spokenCaption(caption.text) });
@@ -157,7 +157,7 @@ function makeControl(windowRow, control) {
         return frame;
     }
     case 'option': {
-        const frame = windowRow.controls.find((one) => one.name === control.frame);
+        const frame = windowRow.controls.find((candidate) => candidate.name === control.frame);
         const option = element('label', { ...data, class: 'option' });
         const radio = element('input', { type: 'radio', name: `${windowRow.name}-${control.name}`,
                                          value: String(control.index),
@@ -180,8 +180,8 @@ function makeControl(windowRow, control) {
         } else if (control.text.includes(RepeatGap)) {
             // A caption of repeats: a line that has no room for the next one ends before it,
             // never inside it.
-            control.text.split(RepeatGap).forEach((piece, at) => {
-                button.append(...(at ? [RepeatGap] : []), element('span', { class: 'repeat' }, piece));
+            control.text.split(RepeatGap).forEach((piece, index) => {
+                button.append(...(index ? [RepeatGap] : []), element('span', { class: 'repeat' }, piece));
             });
         } else {
             button.textContent = control.text;

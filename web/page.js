@@ -35,10 +35,10 @@ let shownResult = null;
 let shownCard = null;
 
 const Groups = ['性別', '何系', '性格'];
-const inputFrames = windowRows[InputName].controls.filter((one) => one.kind === 'frame');
+const inputFrames = windowRows[InputName].controls.filter((control) => control.kind === 'frame');
 const addressInFragment = addressFormat({
     windows: [InputName, ResultName, CardName],
-    choiceCounts: Groups.map((group) => inputFrames.find((one) => one.group === group).options.length),
+    choiceCounts: Groups.map((group) => inputFrames.find((frame) => frame.group === group).options.length),
 });
 const pageHistory = followHistory({
     format: addressInFragment,
@@ -76,7 +76,7 @@ function tellAboutAddress(line) {
 // ---- the input window ----
 function openInputWindow() {
     const row = windowRows[InputName];
-    const panel = makeWindow(row, { label: row.controls.find((one) => one.name === 'タイトル').text,
+    const panel = makeWindow(row, { label: row.controls.find((control) => control.name === 'タイトル').text,
                                onClose: endProgram, onFold: layout });
     // Load: the titles span the window's outer width, the client and the frame on both sides.
     for (const name of ['タイトル', 'タイトル影']) {
@@ -121,8 +121,8 @@ function readProfile() {
 function writeProfile(profile) {
     nameBox('姓').value = profile.surname;
     nameBox('名').value = profile.givenName;
-    [profile.gender, profile.leaning, profile.temperament].forEach((index, at) => {
-        desk.querySelector(`input[name="${InputName}-${Groups[at]}"][value="${index}"]`).checked = true;
+    [profile.gender, profile.leaning, profile.temperament].forEach((option, groupIndex) => {
+        desk.querySelector(`input[name="${InputName}-${Groups[groupIndex]}"][value="${option}"]`).checked = true;
     });
 }
 const diagnosisOf = (profile, draws) => engine.diagnoseFromDraws(profile.surname,
@@ -168,13 +168,13 @@ function presentDiagnosis(texts) {
         show(ResultName, panel, panel.controls.get('End'));
     }
     diagnosisTexts = texts;
-    resultRows().forEach(({ result }, at) => {
-        result.textContent = shownPart(texts[at]);
+    resultRows().forEach(({ result }, index) => {
+        result.textContent = shownPart(texts[index]);
         result.title = result.textContent;
     });
     // Each result cut to what a listener can follow, so that every one of the five is told.
-    say(`診断結果。${resultRows().map(({ caption }, at) =>
-        caption.textContent + cutForSpeech(texts[at])).join('。')}`);
+    say(`診断結果。${resultRows().map(({ caption }, index) =>
+        caption.textContent + cutForSpeech(texts[index])).join('。')}`);
     bringForward(ResultName, panel.controls.get('End'));
 }
 
@@ -182,28 +182,28 @@ function presentDiagnosis(texts) {
 function resultRows() {
     const panel = windows.get(ResultName);
     const row = windowRows[ResultName];
-    return row.controls.filter((one) => one.kind === 'result').sort((a, b) => a.row - b.row)
-        .map((one) => ({
-            result: panel.controls.get(one.name),
-            caption: panel.controls.get(row.controls.find((c) => c.captionOf === one.name).name),
+    return row.controls.filter((control) => control.kind === 'result').sort((a, b) => a.row - b.row)
+        .map((control) => ({
+            result: panel.controls.get(control.name),
+            caption: panel.controls.get(row.controls.find((label) => label.captionOf === control.name).name),
         }));
 }
 // The last diagnosis's five texts, whole; the labels show as much of them as their boxes can.
 let diagnosisTexts = [];
 // The result labels' names and captions in the order of the diagnosis's texts, by the design.
-const resultDesign = windowRows[ResultName].controls.filter((one) => one.kind === 'result')
-    .sort((a, b) => a.row - b.row).map((one) => ({
-        name: one.name,
-        caption: windowRows[ResultName].controls.find((c) => c.captionOf === one.name).text,
+const resultDesign = windowRows[ResultName].controls.filter((control) => control.kind === 'result')
+    .sort((a, b) => a.row - b.row).map((control) => ({
+        name: control.name,
+        caption: windowRows[ResultName].controls.find((label) => label.captionOf === control.name).text,
     }));
 // The diagnosis's texts by their result labels' names.
-const shownDiagnosis = () => Object.fromEntries(resultDesign.map(({ name }, at) =>
-    [name, diagnosisTexts[at]]));
-const resultsText = () => resultDesign.map(({ caption }, at) =>
-    caption + diagnosisTexts[at]).join('\n');
-const textsByName = (texts) => Object.fromEntries(resultDesign.map(({ name }, at) => [name, texts[at]]));
+const shownDiagnosis = () => Object.fromEntries(resultDesign.map(({ name }, index) =>
+    [name, diagnosisTexts[index]]));
+const resultsText = () => resultDesign.map(({ caption }, index) =>
+    caption + diagnosisTexts[index]).join('\n');
+const textsByName = (texts) => Object.fromEntries(resultDesign.map(({ name }, index) => [name, texts[index]]));
 // A diagnosis's texts as the result window shows them, each after its caption.
-const captionedTexts = (texts) => resultDesign.map(({ caption }, at) => caption + texts[at]).join('\n');
+const captionedTexts = (texts) => resultDesign.map(({ caption }, index) => caption + texts[index]).join('\n');
 
 const copyText = (text) => navigator.clipboard.writeText(text).catch(() => {
     say('結果をコピーできませんでした。');
@@ -239,7 +239,7 @@ async function showCard(shown, gender) {
         panel.controls.get('印刷').addEventListener('click', printShownCard);
         wireCard(panel);
     }
-    for (const line of row.controls.filter((one) => one.kind === 'cardline')) {
+    for (const line of row.controls.filter((control) => control.kind === 'cardline')) {
         const label = panel.controls.get(line.name);
         const text = shown[line.takenFrom];
         label.textContent = line.prefix + shownPart(text);
@@ -254,7 +254,7 @@ async function showCard(shown, gender) {
     speak(genderLabel, spokenText('性別', genderRow.text));
     // Named as the desktop names it, and described by its gender's portrait.
     const image = panel.controls.get('顔').querySelector('img');
-    image.alt = row.controls.find((one) => one.kind === 'picture').spokenName;
+    image.alt = row.controls.find((control) => control.kind === 'picture').spokenName;
     image.removeAttribute('aria-label');
     speakBeside(image, `${CardName}-顔-description`).textContent = genderRow.description;
     image.setAttribute('aria-describedby', `${CardName}-顔-description`);
@@ -354,13 +354,13 @@ function closeByBox(name) {
 function closeFront() {
     closeQuestions();
     closeMenus();
-    const name = shownFromFront().find((one) => one !== InputName);
+    const name = shownFromFront().find((shown) => shown !== InputName);
     if (name) {
         closeWindow(name);
         forgetWindow(name);
     }
 }
-const closeQuestions = () => document.querySelectorAll('dialog.question').forEach((one) => one.close());
+const closeQuestions = () => document.querySelectorAll('dialog.question').forEach((question) => question.close());
 
 function endProgram() {
     closeQuestions();

@@ -46,11 +46,11 @@ async function precache() {
     const responses = await Promise.all(Precache.files.map(fetchListed));
     const cache = await caches.open(CacheName);
     try {
-        await Promise.all(Precache.files.map(async ({ file }, at) => {
+        await Promise.all(Precache.files.map(async ({ file }, index) => {
             if (file === IndexFile) {
-                await cache.put(new URL(IndexFile, self.location).href, responses[at].clone());
+                await cache.put(new URL(IndexFile, self.location).href, responses[index].clone());
             }
-            await cache.put(addressOf(file), responses[at]);
+            await cache.put(addressOf(file), responses[index]);
         }));
     } catch (error) {
         await caches.delete(CacheName);

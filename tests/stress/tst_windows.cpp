@@ -177,14 +177,10 @@ private slots:
     void init() {
         QTest::failOnWarning(QRegularExpression(".*"));
         unexpectedBoxes_.clear();
-        program_ = kokoro::testing::startedProgram(source_);
-        user_ = std::make_unique<ProgramDriver>(*program_);
-        QVERIFY(QTest::qWaitForWindowActive(input()));
+        QVERIFY(startWithUser(source_, program_, user_));
     }
     void cleanup() {
-        user_.reset();
-        program_.reset();
-        settle();
+        endWithUser(user_, program_);
         QCOMPARE(unexpectedBoxes_, QStringList());
     }
 

@@ -62,9 +62,10 @@ private:
                                       "attributes-charset",
                                       22);
         QList<int> found;
-        for (qsizetype at = data.indexOf(first); at >= 6; at = data.indexOf(first, at + 1)) {
-            found << ((static_cast<unsigned char>(data[at - 6]) << 8) |
-                      static_cast<unsigned char>(data[at - 5]));
+        for (qsizetype match = data.indexOf(first); match >= 6;
+             match = data.indexOf(first, match + 1)) {
+            found << ((static_cast<unsigned char>(data[match - 6]) << 8) |
+                      static_cast<unsigned char>(data[match - 5]));
         }
         return found;
     }

@@ -296,6 +296,22 @@ private:
     QPushButton* printButton() const { return child<QPushButton>(card_.get(), "印刷"); }
     QString inFolder(const QString& name) const { return folder_->filePath(name); }
 
+    // Draws the saved PDF's page at the screen's 96 dpi into page, as pdftoppm (poppler-utils)
+    // reads it; skips the test where that is not installed. The page stays null when it was
+    // not drawn, whether skipped or failed.
+    void drawPage(const QString& path, QImage& page) const {
+        const QString pdftoppm = QStandardPaths::findExecutable("pdftoppm");
+        if (pdftoppm.isEmpty()) {
+            QSKIP("pdftoppm (poppler-utils) is needed to read the saved page");
+        }
+        QCOMPARE(QProcess::execute(pdftoppm,
+                                   {"-r", "96", "-png", "-singlefile", path, inFolder("page")}),
+                 0);
+        const QImage drawn(inFolder("page.png"));
+        QVERIFY(!drawn.isNull());
+        page = drawn;
+    }
+
     // Saves through the card as the user does, answering its dialog with the target (none:
     // cancelled), and waits for the write; returns the text of the box that reports a failure,
     // empty when none opened.
@@ -698,15 +714,11 @@ private slots:
             qPrintable(
                 QStringLiteral("page %1 x %2 pt").arg(pageSize.width()).arg(pageSize.height())));
 
-        const QString pdftoppm = QStandardPaths::findExecutable("pdftoppm");
-        if (pdftoppm.isEmpty()) {
-            QSKIP("pdftoppm (poppler-utils) is needed to read the saved page");
+        QImage page;
+        drawPage(path, page);
+        if (page.isNull()) {
+            return;
         }
-        QCOMPARE(QProcess::execute(pdftoppm,
-                                   {"-r", "96", "-png", "-singlefile", path, inFolder("page")}),
-                 0);
-        const QImage page(inFolder("page.png"));
-        QVERIFY(!page.isNull());
         QVERIFY(qAbs(page.width() - card_->width()) <= 2);
         QVERIFY(qAbs(page.height() - card_->height()) <= 2);
         QVERIFY(blackShare(page, page.rect()) > 0.5);
@@ -744,15 +756,11 @@ private slots:
         // The whole picture would take megabytes; the part the card shows, kilobytes.
         QVERIFY2(content.size() < qsizetype(1024) * 1024,
                  qPrintable(QString::number(content.size())));
-        const QString pdftoppm = QStandardPaths::findExecutable("pdftoppm");
-        if (pdftoppm.isEmpty()) {
-            QSKIP("pdftoppm (poppler-utils) is needed to read the saved page");
+        QImage page;
+        drawPage(path, page);
+        if (page.isNull()) {
+            return;
         }
-        QCOMPARE(QProcess::execute(pdftoppm,
-                                   {"-r", "96", "-png", "-singlefile", path, inFolder("page")}),
-                 0);
-        const QImage page(inFolder("page.png"));
-        QVERIFY(!page.isNull());
         const QRect face = QRect(label("顔")->pos(), QSize(60, 60)).adjusted(4, 4, 0, 0);
         QVERIFY(pixelsNear(page, face, ManPortrait) > face.width() * face.height() / 2);
         QVERIFY(lightPixels(page, label("コードネーム")->geometry()) > 20);

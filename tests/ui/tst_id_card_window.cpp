@@ -68,9 +68,9 @@ bool writeBytes(const QString& path, const QByteArray& bytes) {
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
-void putLittleEndian(QByteArray& bytes, int at, quint32 value, int size) {
+void putLittleEndian(QByteArray& bytes, int offset, quint32 value, int size) {
     for (int i = 0; i < size; ++i) {
-        bytes[at + i] = static_cast<char>((value >> (8 * i)) & 0xff);
+        bytes[offset + i] = static_cast<char>((value >> (8 * i)) & 0xff);
     }
 }
 
@@ -148,8 +148,8 @@ QByteArray gifPicture(QRgb colour, bool whole) {
         data.append(char(bits & 0xff));
     }
     bytes.append(char(CodeSize));
-    for (qsizetype at = 0; at < data.size(); at += 255) {
-        const QByteArray block = data.mid(at, 255);
+    for (qsizetype offset = 0; offset < data.size(); offset += 255) {
+        const QByteArray block = data.mid(offset, 255);
         bytes.append(char(block.size())).append(block);
     }
     bytes.append(char(0)).append(char(0x3B));
@@ -316,48 +316,31 @@ private slots:
     }
 
     void labels_data() {
-        QTest::addColumn<QString>("name");
-        QTest::addColumn<QString>("text");
-        QTest::addColumn<QRect>("geometry");
-        QTest::addColumn<qreal>("points");
-        QTest::addColumn<bool>("bold");
-        QTest::addColumn<QColor>("colour");
+        addLabelColumns();
+        const QString mincho = kokoro::toolkit::installedFamily(QStringLiteral("ＭＳ Ｐ明朝"));
         QTest::newRow("性別") << "性別"
-                              << "MAN" << pixelsOf(1440, 1320, 1215, 375) << 14.25 << true
-                              << QColor(192, 192, 255);
+                              << "MAN" << pixelsOf(1440, 1320, 1215, 375) << mincho << 14.25 << true
+                              << false << QColor(192, 192, 255);
         QTest::newRow("名言") << "名言"
                               << "●Wise saying：奈々篠の上にも三年"
-                              << pixelsOf(1440, 960, 4095, 375) << 9.0 << false
+                              << pixelsOf(1440, 960, 4095, 375) << mincho << 9.0 << false << false
                               << QColor(192, 255, 255);
         QTest::newRow("技能") << "技能"
                               << "●Skill：怒りの権兵衛パンチ" << pixelsOf(1440, 720, 4095, 255)
-                              << 9.0 << false << QColor(192, 255, 192);
+                              << mincho << 9.0 << false << false << QColor(192, 255, 192);
         QTest::newRow("ニックネーム")
             << "ニックネーム"
-            << "●Nickname：デューク奈々篠" << pixelsOf(1440, 480, 4095, 255) << 9.0 << false
-            << QColor(255, 255, 192);
+            << "●Nickname：デューク奈々篠" << pixelsOf(1440, 480, 4095, 255) << mincho << 9.0
+            << false << false << QColor(255, 255, 192);
         QTest::newRow("名前") << "名前"
-                              << "●Name：奈々篠権兵衛" << pixelsOf(1440, 240, 4095, 255) << 9.0
-                              << false << QColor(255, 224, 192);
+                              << "●Name：奈々篠権兵衛" << pixelsOf(1440, 240, 4095, 255) << mincho
+                              << 9.0 << false << false << QColor(255, 224, 192);
         QTest::newRow("コードネーム")
             << "コードネーム"
-            << "CodeName：ダッシュ奈々篠イカール999999999" << pixelsOf(0, 0, 5535, 255) << 12.0
-            << false << QColor(255, 192, 192);
+            << "CodeName：ダッシュ奈々篠イカール999999999" << pixelsOf(0, 0, 5535, 255) << mincho
+            << 12.0 << false << false << QColor(255, 192, 192);
     }
-    void labels() {
-        QFETCH(QString, name);
-        auto* found = card_->findChild<QLabel*>(name);
-        QVERIFY(found);
-        QTEST(found->text(), "text");
-        QTEST(found->geometry(), "geometry");
-        QCOMPARE(found->font().family(),
-                 kokoro::toolkit::installedFamily(QStringLiteral("ＭＳ Ｐ明朝")));
-        QTEST(found->font().pointSizeF(), "points");
-        QTEST(found->font().bold(), "bold");
-        QTEST(found->palette().color(QPalette::WindowText), "colour");
-        QCOMPARE(found->textFormat(), Qt::PlainText);
-        QVERIFY(!found->alignment().testFlag(Qt::AlignHCenter));
-    }
+    void labels() { checkLabel(card_.get()); }
 
     void printButtonAndFace() {
         QPushButton* print = printButton();

@@ -32,8 +32,7 @@ class InputMethodTest : public QObject {
     Q_OBJECT
 
 private:
-    ScriptedSource source_ = ScriptedSource::thenZeros();
-    std::unique_ptr<InputWindow> window_;
+    ShownInputWindow window_;
 
     QLineEdit* box(const QString& name) const { return window_->findChild<QLineEdit*>(name); }
     // Sends a key to whatever has the focus, as a keyboard would.
@@ -44,12 +43,7 @@ private:
 private slots:
     void initTestCase() { kokoro::ui::setUpApplication(); }
 
-    void init() {
-        window_ = std::make_unique<InputWindow>(source_);
-        window_->show();
-        window_->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(window_.get()));
-    }
+    void init() { QVERIFY(window_.open()); }
     void cleanup() { window_.reset(); }
 
     void enterConfirmsConversionOnly_data() {

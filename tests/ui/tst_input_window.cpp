@@ -39,8 +39,7 @@ class InputWindowTest : public QObject {
     Q_OBJECT
 
 private:
-    ScriptedSource source_ = ScriptedSource::thenZeros();
-    std::unique_ptr<InputWindow> window_;
+    ShownInputWindow window_;
 
     QList<QRadioButton*> options(const char* group) const {
         QList<QRadioButton*> found = window_->findChildren<QRadioButton*>(QString::fromUtf8(group));
@@ -53,12 +52,7 @@ private:
 private slots:
     void initTestCase() { kokoro::ui::setUpApplication(); }
 
-    void init() {
-        window_ = std::make_unique<InputWindow>(source_);
-        window_->show();
-        window_->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(window_.get()));
-    }
+    void init() { QVERIFY(window_.open()); }
     void cleanup() { window_.reset(); }
 
     void window() {
@@ -80,9 +74,9 @@ private slots:
     // The window bears one picture of 32 by 32 pixels, the program's own icon; the 16-pixel
     // drawing is only for the desktop's icon theme.
     void iconIsOne32PixelPicture() {
-        const QList<QSize> one{QSize(32, 32)};
-        QCOMPARE(window_->windowIcon().availableSizes(), one);
-        QCOMPARE(kokoro::ui::programIcon().availableSizes(), one);
+        const QList<QSize> only32Pixels{QSize(32, 32)};
+        QCOMPARE(window_->windowIcon().availableSizes(), only32Pixels);
+        QCOMPARE(kokoro::ui::programIcon().availableSizes(), only32Pixels);
         QCOMPARE(window_->windowIcon()
                      .pixmap(QSize(32, 32), 1.0)
                      .toImage()
@@ -94,41 +88,22 @@ private slots:
     }
 
     void labels_data() {
-        QTest::addColumn<QString>("name");
-        QTest::addColumn<QString>("text");
-        QTest::addColumn<QRect>("geometry");
-        QTest::addColumn<QString>("family");
-        QTest::addColumn<qreal>("points");
-        QTest::addColumn<bool>("centred");
-        QTest::addColumn<QColor>("colour");
+        addLabelColumns();
         const QColor platform = QApplication::palette().color(QPalette::WindowText);
         const QString mincho = kokoro::toolkit::installedFamily(QStringLiteral("ＭＳ Ｐ明朝"));
         const QString gothic = kokoro::toolkit::installedFamily(QStringLiteral("ＭＳ Ｐゴシック"));
         QTest::newRow("Label2") << "Label2"
                                 << "あなたの名：" << pixelsOf(120, 1800, 1335, 255) << gothic
-                                << 12.0 << false << platform;
+                                << 12.0 << false << false << platform;
         QTest::newRow("Label1") << "Label1"
                                 << "あなたの姓：" << pixelsOf(120, 1320, 1335, 255) << gothic
-                                << 12.0 << false << platform;
+                                << 12.0 << false << false << platform;
         QTest::newRow("説明文") << "説明文"
                                 << "あなたの性質、お教えします！質問に答えてネ！"
-                                << pixelsOf(0, 840, 5535, 255) << gothic << 12.0 << true
+                                << pixelsOf(0, 840, 5535, 255) << gothic << 12.0 << false << true
                                 << platform;
     }
-    void labels() {
-        QFETCH(QString, name);
-        auto* label = window_->findChild<QLabel*>(name);
-        QVERIFY(label);
-        QTEST(label->text(), "text");
-        QTEST(label->geometry(), "geometry");
-        QTEST(label->font().family(), "family");
-        QTEST(label->font().pointSizeF(), "points");
-        QVERIFY(!label->font().bold());
-        QFETCH(bool, centred);
-        QCOMPARE(label->alignment().testFlag(Qt::AlignHCenter), centred);
-        QTEST(label->palette().color(QPalette::WindowText), "colour");
-        QCOMPARE(label->textFormat(), Qt::PlainText);
-    }
+    void labels() { checkLabel(window_.get()); }
 
     void titles_data() {
         QTest::addColumn<QString>("name");
@@ -547,10 +522,10 @@ private slots:
     void diagnoseUsesCurrentInputs() {
         child<QLineEdit>(window_.get(), "姓")->setText("林");
         QSignalSpy diagnosed(window_.get(), &InputWindow::diagnosed);
-        const std::size_t before = source_.draws();
+        const std::size_t before = window_.source().draws();
         child<QPushButton>(window_.get(), "診断")->click();
         QCOMPARE(diagnosed.count(), 1);
-        QCOMPARE(source_.draws() - before, std::size_t(4));
+        QCOMPARE(window_.source().draws() - before, std::size_t(4));
         const auto diagnosis = diagnosed[0][0].value<kokoro::Diagnosis>();
         QCOMPARE(toQString(diagnosis.fullName), QStringLiteral("林 権兵衛"));
     }

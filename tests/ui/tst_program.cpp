@@ -39,15 +39,9 @@ private slots:
     }
     void init() {
         source_ = ScriptedSource::thenZeros();
-        program_ = kokoro::testing::startedProgram(source_);
-        user_ = std::make_unique<ProgramDriver>(*program_);
-        QVERIFY(QTest::qWaitForWindowActive(input()));
+        QVERIFY(startWithUser(source_, program_, user_));
     }
-    void cleanup() {
-        user_.reset();
-        program_.reset();
-        settle();
-    }
+    void cleanup() { endWithUser(user_, program_); }
 
     void startShowsOnlyTheInputWindow() {
         QVERIFY(input()->isVisible());

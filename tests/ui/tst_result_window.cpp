@@ -62,59 +62,50 @@ private slots:
     }
 
     void labels_data() {
-        QTest::addColumn<QString>("name");
-        QTest::addColumn<QString>("text");
-        QTest::addColumn<QRect>("geometry");
-        QTest::addColumn<qreal>("points");
-        QTest::addColumn<bool>("centred");
+        addLabelColumns();
+        const QString mincho = kokoro::toolkit::installedFamily(QStringLiteral("ＭＳ Ｐ明朝"));
+        const QColor white(255, 255, 255);
         QTest::newRow("Label5") << "Label5"
-                                << "あなたの名言：" << pixelsOf(120, 2280, 1935, 375) << 14.25
-                                << false;
+                                << "あなたの名言：" << pixelsOf(120, 2280, 1935, 375) << mincho
+                                << 14.25 << true << false << white;
         QTest::newRow("Label4") << "Label4"
-                                << "あなたのｺｰﾄﾞﾈｰﾑ：" << pixelsOf(120, 1920, 2535, 375) << 14.25
-                                << false;
+                                << "あなたのｺｰﾄﾞﾈｰﾑ：" << pixelsOf(120, 1920, 2535, 375) << mincho
+                                << 14.25 << true << false << white;
         QTest::newRow("Label3") << "Label3"
-                                << "あなたの必殺技：" << pixelsOf(120, 1560, 2175, 375) << 14.25
-                                << false;
+                                << "あなたの必殺技：" << pixelsOf(120, 1560, 2175, 375) << mincho
+                                << 14.25 << true << false << white;
         QTest::newRow("Label2") << "Label2"
-                                << "あなたのあだ名：" << pixelsOf(120, 1200, 2160, 375) << 14.25
-                                << false;
+                                << "あなたのあだ名：" << pixelsOf(120, 1200, 2160, 375) << mincho
+                                << 14.25 << true << false << white;
         QTest::newRow("Label1") << "Label1"
-                                << "あなたの本名：" << pixelsOf(120, 840, 1935, 375) << 14.25
-                                << false;
+                                << "あなたの本名：" << pixelsOf(120, 840, 1935, 375) << mincho
+                                << 14.25 << true << false << white;
         QTest::newRow("名言") << "名言"
-                              << "奈々篠の上にも三年" << pixelsOf(1920, 2280, 4935, 375) << 14.25
-                              << false;
-        QTest::newRow("コードネーム")
-            << "コードネーム"
-            << "ダッシュ奈々篠イカール" << pixelsOf(2520, 1920, 4695, 375) << 14.25 << false;
+                              << "奈々篠の上にも三年" << pixelsOf(1920, 2280, 4935, 375) << mincho
+                              << 14.25 << true << false << white;
+        QTest::newRow("コードネーム") << "コードネーム"
+                                      << "ダッシュ奈々篠イカール" << pixelsOf(2520, 1920, 4695, 375)
+                                      << mincho << 14.25 << true << false << white;
         QTest::newRow("必殺技") << "必殺技"
-                                << "怒りの権兵衛パンチ" << pixelsOf(2280, 1560, 4935, 375) << 14.25
-                                << false;
+                                << "怒りの権兵衛パンチ" << pixelsOf(2280, 1560, 4935, 375) << mincho
+                                << 14.25 << true << false << white;
         QTest::newRow("あだ名") << "あだ名"
-                                << "デューク奈々篠" << pixelsOf(2160, 1200, 5055, 375) << 14.25
-                                << false;
+                                << "デューク奈々篠" << pixelsOf(2160, 1200, 5055, 375) << mincho
+                                << 14.25 << true << false << white;
         QTest::newRow("本名") << "本名"
-                              << "奈々篠 権兵衛" << pixelsOf(1920, 840, 5295, 375) << 14.25
-                              << false;
+                              << "奈々篠 権兵衛" << pixelsOf(1920, 840, 5295, 375) << mincho
+                              << 14.25 << true << false << white;
         QTest::newRow("タイトル") << "タイトル"
-                                  << "★診断結果★" << pixelsOf(0, 0, 7215, 735) << 36.0 << true;
+                                  << "★診断結果★" << pixelsOf(0, 0, 7215, 735) << mincho << 36.0
+                                  << true << true << white;
     }
     void labels() {
+        checkLabel(window_.get());
+        if (QTest::currentTestFailed()) {
+            return;
+        }
         QFETCH(QString, name);
-        auto* label = window_->findChild<QLabel*>(name);
-        QVERIFY(label);
-        QTEST(label->text(), "text");
-        QTEST(label->geometry(), "geometry");
-        QCOMPARE(label->font().family(),
-                 kokoro::toolkit::installedFamily(QStringLiteral("ＭＳ Ｐ明朝")));
-        QTEST(label->font().pointSizeF(), "points");
-        QVERIFY(label->font().bold());
-        QFETCH(bool, centred);
-        QCOMPARE(label->alignment().testFlag(Qt::AlignHCenter), centred);
-        QCOMPARE(label->palette().color(QPalette::WindowText), QColor(255, 255, 255));
-        QCOMPARE(label->textFormat(), Qt::PlainText);
-        QVERIFY(!label->autoFillBackground());
+        QVERIFY(!window_->findChild<QLabel*>(name)->autoFillBackground());
     }
 
     void buttons_data() {

@@ -71,10 +71,10 @@ char* toString(const Answer& answer) {
 class Units {
 public:
     Units(const QString& text, const QStringList& units) : text_(text) {
-        qsizetype at = 0;
+        qsizetype start = 0;
         for (const QString& unit : units) {
-            spans_.append({unit, int(at), int(at + unit.size())});
-            at += unit.size();
+            spans_.append({unit, int(start), int(start + unit.size())});
+            start += unit.size();
         }
     }
 
@@ -315,9 +315,9 @@ private slots:
 
         // The caret stops, moved by words either way, where the words begin.
         QList<int> wordStarts;
-        for (int at = 0; const QString& word : words) {
-            wordStarts << at;
-            at += int(word.size());
+        for (int start = 0; const QString& word : words) {
+            wordStarts << start;
+            start += int(word.size());
         }
         wordStarts << int(text.size());
         QList<int> forward{0};

@@ -28,7 +28,7 @@ before(async () => {
     // The choices' option counts as the page takes them, from the design it is given.
     const context = { self: {} };
     vm.runInNewContext(fs.readFileSync(path.join(site, 'design.js'), 'utf8'), context);
-    const frames = context.self.kokoroDesign.windows[0].controls.filter((one) => one.kind === 'frame');
+    const frames = context.self.kokoroDesign.windows[0].controls.filter((control) => control.kind === 'frame');
     const choiceCounts = ['性別', '何系', '性格'].map((group) =>
         frames.find((frame) => frame.group === group).options.length);
     assert.deepEqual(choiceCounts, [3, 5, 5]);
@@ -87,8 +87,8 @@ const bits = (number) => {
     return view.getUint32(0).toString(16).padStart(8, '0');
 };
 const hex = (text) => text === '' ? '-' :
-    Array.from({ length: text.length }, (_, at) =>
-        text.charCodeAt(at).toString(16).padStart(4, '0')).join('');
+    Array.from({ length: text.length }, (_, index) =>
+        text.charCodeAt(index).toString(16).padStart(4, '0')).join('');
 const nativeLine = ({ profile, draws }) => [hex(profile.surname), hex(profile.givenName),
     profile.gender, profile.leaning, profile.temperament,
     ...draws.map((draw) => bits(draw / 2 ** 24))].join(' ');
@@ -99,24 +99,24 @@ test('1000 random links, read by the page\'s address code, give the desktop engi
     const links = states.map((state) => format.write(state));
     const read = links.map((link) => format.read(link));
     // What was written is what is read, the fragment's own characters alone in the link.
-    links.forEach((link, at) => {
-        assert.match(link, new RegExp(`^#${FormatVersion}\\.[A-Za-z0-9_-]+$`), `link ${at}`);
-        assert.deepEqual(read[at], { state: states[at] }, `link ${at}`);
+    links.forEach((link, index) => {
+        assert.match(link, new RegExp(`^#${FormatVersion}\\.[A-Za-z0-9_-]+$`), `link ${index}`);
+        assert.deepEqual(read[index], { state: states[index] }, `link ${index}`);
     });
     const diagnoses = read.flatMap(({ state }) => [state.result, state.card].filter(Boolean));
     const input = states.flatMap((state) => [state.result, state.card].filter(Boolean))
         .map(nativeLine).join('\n') + '\n';
     const expected = execFileSync(nativeTexts, { input, maxBuffer: 256 << 20 }).toString().split('\n');
     assert.ok(diagnoses.length > 1000);
-    diagnoses.forEach(({ profile, draws }, at) => {
+    diagnoses.forEach(({ profile, draws }, index) => {
         const texts = engine.diagnoseFromDraws(profile.surname, profile.givenName, profile.gender,
                                                profile.leaning, profile.temperament, draws);
-        assert.equal(texts.map(hex).join(' '), expected[at], `diagnosis ${at}`);
+        assert.equal(texts.map(hex).join(' '), expected[index], `diagnosis ${index}`);
     });
 });
 
 test('a link cut short, edited, or of another format is told and never misread', () => {
-    const [state] = randomStates(1).map((one) => ({ ...one, input: { ...one.input, surname: '奈々篠' } }));
+    const [state] = randomStates(1).map((sample) => ({ ...sample, input: { ...sample.input, surname: '奈々篠' } }));
     const link = format.write({ open: ['IDカード', 'frm診断結果', 'frmMain'], input: state.input,
                                 result: { profile: state.input, draws: [1, 2, 3, 4] },
                                 card: { profile: state.input, draws: [1, 2, 3, 4], gender: 1 } });
@@ -125,11 +125,11 @@ test('a link cut short, edited, or of another format is told and never misread',
     }
     const body = link.indexOf('.') + 1;
     const alphabet = 'ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_';
-    for (let at = body; at < link.length; ++at) {
+    for (let position = body; position < link.length; ++position) {
         for (const step of [1, 17, 40]) {
-            const other = alphabet[(alphabet.indexOf(link[at]) + step) % 64];
-            const edited = link.slice(0, at) + other + link.slice(at + 1);
-            assert.deepEqual(format.read(edited), { error: 'unreadable' }, `${link[at]} → ${other} at ${at}`);
+            const other = alphabet[(alphabet.indexOf(link[position]) + step) % 64];
+            const edited = link.slice(0, position) + other + link.slice(position + 1);
+            assert.deepEqual(format.read(edited), { error: 'unreadable' }, `${link[position]} → ${other} at ${position}`);
         }
     }
     const cases = [

@@ -41,17 +41,17 @@ const bits = (number) => {
     return view.getUint32(0).toString(16).padStart(8, '0');
 };
 const hex = (text) => text === '' ? '-' :
-    Array.from({ length: text.length }, (_, at) =>
-        text.charCodeAt(at).toString(16).padStart(4, '0')).join('');
+    Array.from({ length: text.length }, (_, index) =>
+        text.charCodeAt(index).toString(16).padStart(4, '0')).join('');
 
 // Draws as the random source makes them (24-bit multiples), the edges of the slots and of
 // the range, and numbers the engine refuses.
 function drawsFor(random, index) {
     const edges = [0, 1 - 2 ** -24, Math.fround(1 / 15), Math.fround(14 / 15), 0.5];
     const refused = [1, -Math.fround(2 ** -24), NaN, Infinity];
-    return Array.from({ length: 4 }, (_, at) => {
+    return Array.from({ length: 4 }, (_, slot) => {
         const pick = random();
-        if (index % 97 === 0 && at === index % 4) {
+        if (index % 97 === 0 && slot === index % 4) {
             return refused[index % refused.length];
         }
         if (pick < 0.15) {
@@ -74,24 +74,24 @@ function cases(count) {
     }));
 }
 
-function pageTexts(one) {
-    const list = engine.diagnoseWithDraws(one.surname, one.givenName, one.gender, one.leaning,
-                                          one.temperament, one.draws);
+function pageTexts(drawn) {
+    const list = engine.diagnoseWithDraws(drawn.surname, drawn.givenName, drawn.gender, drawn.leaning,
+                                          drawn.temperament, drawn.draws);
     return list.length === 0 ? 'ArithmeticError' : list.map(hex).join(' ');
 }
 
 test('the page\'s engine gives the desktop\'s five texts for 4000 draws and names', () => {
     assert.ok(nativeTexts && fs.existsSync(nativeTexts), 'KOKORO_ENGINE_TEXTS names no program');
     const all = cases(4000);
-    const input = all.map((one) => [hex(one.surname), hex(one.givenName), one.gender, one.leaning,
-        one.temperament, ...one.draws.map(bits)].join(' ')).join('\n') + '\n';
+    const input = all.map((drawn) => [hex(drawn.surname), hex(drawn.givenName), drawn.gender, drawn.leaning,
+        drawn.temperament, ...drawn.draws.map(bits)].join(' ')).join('\n') + '\n';
     const expected = execFileSync(nativeTexts, { input, maxBuffer: 64 << 20 }).toString()
         .split('\n');
     let refused = 0;
-    all.forEach((one, index) => {
-        const got = pageTexts(one);
+    all.forEach((drawn, index) => {
+        const got = pageTexts(drawn);
         refused += got === 'ArithmeticError';
-        assert.equal(got, expected[index], `case ${index}: ${JSON.stringify(one)}`);
+        assert.equal(got, expected[index], `case ${index}: ${JSON.stringify(drawn)}`);
     });
     // The table reaches the refusal as well as the texts.
     assert.ok(refused > 0 && refused < all.length / 10);

@@ -24,8 +24,8 @@ std::u16string fromHex(const std::string& hex) {
     if (hex == "-") {
         return text;
     }
-    for (std::size_t at = 0; at + 4 <= hex.size(); at += 4) {
-        text.push_back(static_cast<char16_t>(std::stoul(hex.substr(at, 4), nullptr, 16)));
+    for (std::size_t position = 0; position + 4 <= hex.size(); position += 4) {
+        text.push_back(static_cast<char16_t>(std::stoul(hex.substr(position, 4), nullptr, 16)));
     }
     return text;
 }

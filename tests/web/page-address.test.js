@@ -33,7 +33,7 @@ before(async () => {
     const { addressFormat } = await importSiteModule(site, 'address.js');
     const context = { self: {} };
     vm.runInNewContext(fs.readFileSync(path.join(site, 'design.js'), 'utf8'), context);
-    const frames = context.self.kokoroDesign.windows[0].controls.filter((one) => one.kind === 'frame');
+    const frames = context.self.kokoroDesign.windows[0].controls.filter((control) => control.kind === 'frame');
     format = addressFormat({ windows: Windows, choiceCounts: ['性別', '何系', '性格'].map((group) =>
         frames.find((frame) => frame.group === group).options.length) });
     const createKokoroEngine = require(path.join(site, 'engine.js'));
@@ -46,7 +46,7 @@ after(async () => {
 
 const inWindow = (window, name, index) => `#${window} [data-name="${name}"]` +
     (index === undefined ? '' : `[data-index="${index}"]`);
-const shownNames = (page) => page.evaluate(() => window.kokoroPage.shownWindows().map((one) => one.name));
+const shownNames = (page) => page.evaluate(() => window.kokoroPage.shownWindows().map((shown) => shown.name));
 const settle = (page) => page.evaluate(() => window.kokoroPage.ready);
 // The windows' texts as the page shows them, for a screen or a friend to compare.
 const shownTexts = (page) => page.evaluate((windows) => Object.fromEntries(windows.map(([window, names]) =>
@@ -210,13 +210,13 @@ function friendsLinks() {
         profile('あ'.repeat(100000), '権兵衛', 0, 2, 4),
         profile('奈々篠', '権兵衛', 0, 0, 0),
     ];
-    return profiles.map((one, at) => {
-        const draws = [at * 4000003 % 2 ** 24, 2 ** 24 - 1 - at, 12345 * (at + 1), at];
-        const state = { open: ['IDカード', 'frm診断結果', 'frmMain'], input: one,
-                        result: { profile: one, draws }, card: { profile: one, draws, gender: at % 3 } };
-        const texts = engine.diagnoseFromDraws(one.surname, one.givenName, one.gender, one.leaning,
-                                               one.temperament, draws);
-        return { link: format.write(state), texts, gender: at % 3, profile: one };
+    return profiles.map((person, index) => {
+        const draws = [index * 4000003 % 2 ** 24, 2 ** 24 - 1 - index, 12345 * (index + 1), index];
+        const state = { open: ['IDカード', 'frm診断結果', 'frmMain'], input: person,
+                        result: { profile: person, draws }, card: { profile: person, draws, gender: index % 3 } };
+        const texts = engine.diagnoseFromDraws(person.surname, person.givenName, person.gender, person.leaning,
+                                               person.temperament, draws);
+        return { link: format.write(state), texts, gender: index % 3, profile: person };
     });
 }
 
@@ -242,14 +242,14 @@ describe('a friend\'s link in a fresh browser', () => {
                      await page.keyboard.up('Control');
                      const copied = await page.evaluate(() => navigator.clipboard.readText());
                      assert.equal(copied, ['あなたの本名：', 'あなたのあだ名：', 'あなたの必殺技：', 'あなたのｺｰﾄﾞﾈｰﾑ：',
-                         'あなたの名言：'].map((caption, at) => caption + texts[at].toWellFormed()).join('\n'), label);
+                         'あなたの名言：'].map((caption, index) => caption + texts[index].toWellFormed()).join('\n'), label);
                      const shown = await shownTexts(page);
                      const cardLines = [`CodeName：${texts[3]}`, `●Name：${texts[0]}`, `●Nickname：${texts[1]}`,
                          `●Skill：${texts[2]}`, `●Wise saying：${texts[4]}`, ['MAN', 'OKAMA', 'WOMAN'][gender]];
-                     const wholeOrCut = (shownOnes, wholeOnes, where) => wholeOnes.forEach((whole, at) => {
-                         const one = shownOnes[at];
-                         assert.ok(one === whole || (whole.startsWith(one) && one.length >= 190),
-                                   `${where} ${at} of ${label}: ${JSON.stringify(one.slice(0, 60))}`);
+                     const wholeOrCut = (shownOnes, wholeOnes, where) => wholeOnes.forEach((whole, index) => {
+                         const shownText = shownOnes[index];
+                         assert.ok(shownText === whole || (whole.startsWith(shownText) && shownText.length >= 190),
+                                   `${where} ${index} of ${label}: ${JSON.stringify(shownText.slice(0, 60))}`);
                      });
                      wholeOrCut(shown['frm診断結果'], texts, 'result');
                      wholeOrCut(shown['IDカード'], cardLines, 'card line');
@@ -257,10 +257,10 @@ describe('a friend\'s link in a fresh browser', () => {
                                   profile.surname, label);
                      // Nothing of the names became markup: the page's own images alone (the
                      // portraits, and the print sheet's drawing of the card), no alert.
-                     assert.deepEqual(await page.$$eval('img', (all) => all.map((one) => one.getAttribute('src'))
+                     assert.deepEqual(await page.$$eval('img', (all) => all.map((image) => image.getAttribute('src'))
                          .filter((src) => src !== null && !/^(portraits\/|data:image\/png;base64,)/.test(src))),
                      [], label);
-                     assert.equal(await page.$$eval('script', (all) => all.filter((one) => !one.src).length), 0);
+                     assert.equal(await page.$$eval('script', (all) => all.filter((script) => !script.src).length), 0);
                      assert.deepEqual(seen.dialogs, [], label);
                      assert.deepEqual(seen.errors, [], label);
                      assert.deepEqual(await page.evaluate(() => window.violations), [], label);
@@ -291,8 +291,8 @@ describe('a friend\'s link in a fresh browser', () => {
                  await page.goto(server.url + fragment);
                  await settle(page);
                  assert.deepEqual(await shownNames(page), ['frmMain'], fragment.slice(0, 20));
-                 const note = await page.$eval('#address-note', (one) =>
-                     ({ hidden: one.hidden, text: one.textContent, role: one.getAttribute('role') }));
+                 const note = await page.$eval('#address-note', (element) =>
+                     ({ hidden: element.hidden, text: element.textContent, role: element.getAttribute('role') }));
                  assert.equal(note.hidden, false);
                  assert.match(note.text, line);
                  assert.equal(note.text.split('\n').length, 1);
@@ -302,7 +302,7 @@ describe('a friend\'s link in a fresh browser', () => {
                  // The next diagnosis takes the line away.
                  await page.click(inWindow('frmMain', '診断'));
                  await addressShows(page, ['frm診断結果', 'frmMain']);
-                 assert.equal(await page.$eval('#address-note', (one) => one.hidden), true);
+                 assert.equal(await page.$eval('#address-note', (element) => element.hidden), true);
              }
          });
 
@@ -313,7 +313,7 @@ describe('a friend\'s link in a fresh browser', () => {
         await page.goto(server.url);
         await settle(page);
         const policy = await page.$eval('meta[http-equiv="Content-Security-Policy"]', (meta) => meta.content);
-        const scripts = policy.split(';').map((one) => one.trim()).find((one) => one.startsWith('script-src'));
+        const scripts = policy.split(';').map((directive) => directive.trim()).find((directive) => directive.startsWith('script-src'));
         assert.equal(scripts, "script-src 'self' 'wasm-unsafe-eval'");
         assert.doesNotMatch(policy, /'unsafe-inline'|'unsafe-eval'|\*|https?:/);
         await page.click(inWindow('frmMain', '診断'));
@@ -340,7 +340,7 @@ describe('共有… and the link', () => {
              t.after(() => page.close());
              await page.evaluateOnNewDocument(() => {
                  navigator.share = async (shared) => {
-                     window.shared = { ...shared, files: (shared.files || []).map((one) => one.type) };
+                     window.shared = { ...shared, files: (shared.files || []).map((file) => file.type) };
                  };
                  navigator.canShare = () => true;
              });
@@ -353,12 +353,12 @@ describe('共有… and the link', () => {
              await page.click('#frm診断結果 .close-box');
              const { state } = await addressShows(page, ['IDカード', 'frmMain']);
              await page.click(inWindow('IDカード', '名前'), { button: 'right' });
-             const items = await page.$$eval('#カードメニュー [role="menuitem"]', (all) => all.map((one) => one.textContent));
+             const items = await page.$$eval('#カードメニュー [role="menuitem"]', (all) => all.map((item) => item.textContent));
              assert.deepEqual(items, ['画像として保存…', 'PDFとして保存…', 'コピー', '共有…']);
              await page.click('#カードメニュー [role="menuitem"]:nth-child(4)');
              const shared = await (await page.waitForFunction(() => window.shared)).jsonValue();
              assert.equal(shared.text, ['あなたの本名：', 'あなたのあだ名：', 'あなたの必殺技：',
-                 'あなたのｺｰﾄﾞﾈｰﾑ：', 'あなたの名言：'].map((caption, at) => caption + results[at]).join('\n'));
+                 'あなたのｺｰﾄﾞﾈｰﾑ：', 'あなたの名言：'].map((caption, index) => caption + results[index]).join('\n'));
              assert.deepEqual(shared.files, ['image/png']);
              assert.deepEqual(format.read(new URL(shared.url).hash), { state });
              assert.equal(new URL(shared.url).href.split('#')[0], server.url);
@@ -377,7 +377,7 @@ describe('共有… and the link', () => {
         await page.click(inWindow('frm診断結果', 'カード発行'));
         await addressShows(page, ['IDカード', 'frm診断結果', 'frmMain']);
         await page.click(inWindow('IDカード', '名前'), { button: 'right' });
-        const items = await page.$$eval('#カードメニュー [role="menuitem"]', (all) => all.map((one) => one.textContent));
+        const items = await page.$$eval('#カードメニュー [role="menuitem"]', (all) => all.map((item) => item.textContent));
         assert.deepEqual(items, ['画像として保存…', 'PDFとして保存…', 'コピー', 'リンクをコピー']);
         await page.click('#カードメニュー [role="menuitem"]:nth-child(4)');
         await page.waitForFunction(() => document.getElementById('announce').textContent === 'リンクをコピーしました。');

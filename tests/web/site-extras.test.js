@@ -119,11 +119,11 @@ test('the cut-down fonts bear names of their own and come with their licence and
     const claimed = [...css.matchAll(/unicode-range: ([^;]+);/g)].map((m) => new Set(
         m[1].split(', ').flatMap((span) => {
             const [first, last = first] = span.slice(2).split('-').map((code) => parseInt(code, 16));
-            return Array.from({ length: last - first + 1 }, (_, at) => String.fromCodePoint(first + at));
+            return Array.from({ length: last - first + 1 }, (_, index) => String.fromCodePoint(first + index));
         })));
     assert.equal(claimed.length, 2);
-    sources.forEach((font, at) => {
-        assert.deepEqual([...claimed[at]].sort(), [...mappedCharacters(font)].sort(), font);
+    sources.forEach((font, index) => {
+        assert.deepEqual([...claimed[index]].sort(), [...mappedCharacters(font)].sort(), font);
     });
     assert.match(read('fonts/LICENSE.txt'), /IPA Font License Agreement v1\.0/);
     assert.match(read('fonts/README.txt'), /\/usr\/share\/fonts\/opentype\/ipafont-mincho\/ipamp\.ttf/);
@@ -229,7 +229,7 @@ test('after one visit from a sub-path the page opens offline and fetches nothing
         const failed = await second.evaluate(async (files) => {
             const answers = await Promise.all(files.map((file) =>
                 fetch(file).then((response) => response.ok, () => false)));
-            return files.filter((_, at) => !answers[at]);
+            return files.filter((_, index) => !answers[index]);
         }, precacheOf(copy).files.map(({ file }) => file));
         assert.deepEqual(failed, [], 'files not kept for offline use');
     } finally {
@@ -241,20 +241,20 @@ test('after one visit from a sub-path the page opens offline and fetches nothing
 // A new version of a copy, made beside it: page.css, index.html and a portrait changed, and
 // the worker listing them.
 function newVersionOf(copy, version) {
-    const made = path.join(fs.mkdtempSync(path.join(scratch, 'version-')), 'site');
-    fs.cpSync(copy, made, { recursive: true });
-    fs.appendFileSync(path.join(made, 'page.css'), `\n:root { --kokoro-version: ${version}; }\n`);
-    const index = path.join(made, 'index.html');
+    const newVersion = path.join(fs.mkdtempSync(path.join(scratch, 'version-')), 'site');
+    fs.cpSync(copy, newVersion, { recursive: true });
+    fs.appendFileSync(path.join(newVersion, 'page.css'), `\n:root { --kokoro-version: ${version}; }\n`);
+    const index = path.join(newVersion, 'index.html');
     fs.writeFileSync(index, fs.readFileSync(index, 'utf8')
         .replace('<head>', `<head>\n<meta name="kokoro-version" content="${version}">`));
-    fs.appendFileSync(path.join(made, 'portraits/male.png'), Buffer.alloc(version));
-    execFileSync(python, [path.join(tools, 'precache.py'), made]);
-    return made;
+    fs.appendFileSync(path.join(newVersion, 'portraits/male.png'), Buffer.alloc(version));
+    execFileSync(python, [path.join(tools, 'precache.py'), newVersion]);
+    return newVersion;
 }
 // Copies the named files of a new version over a copy, in the given order.
-function deploy(made, copy, names) {
+function deploy(newVersion, copy, names) {
     for (const name of names) {
-        fs.copyFileSync(path.join(made, name), path.join(copy, name));
+        fs.copyFileSync(path.join(newVersion, name), path.join(copy, name));
     }
 }
 // The version of each changed file as an open page sees it, through its worker.
@@ -317,8 +317,8 @@ test('a new version reaches the first visit after every page of the old one is c
         const old = { page: 1, style: 1, picture: fs.statSync(path.join(copy, 'portraits/male.png')).size };
         assert.deepEqual(await versionsSeen(open), old);
 
-        const made = newVersionOf(copy, 2);
-        deploy(made, copy, filesOf(made));
+        const newVersion = newVersionOf(copy, 2);
+        deploy(newVersion, copy, filesOf(newVersion));
         assert.equal(await checkForUpdate(open), 'installed');
         // The page open while the new version came keeps the old one, and so does a visit
         // made while it is open.
@@ -329,7 +329,7 @@ test('a new version reaches the first visit after every page of the old one is c
         await open.close();
 
         await runsVersion(chromium.browser, server, path.dirname(copy), '/update/',
-            precacheOf(made).version);
+            precacheOf(newVersion).version);
         const after = await visit(chromium.browser, url);
         assert.deepEqual(await versionsSeen(after), { page: 2, style: 2, picture: old.picture + 2 });
     } finally {
@@ -350,9 +350,9 @@ test('a deploy copied in the worst order is refused until it is whole, and never
         const oldVersion = precacheOf(copy).version;
 
         // The worker and the page arrive first, the files they list later.
-        const made = newVersionOf(copy, 2);
+        const newVersion = newVersionOf(copy, 2);
         const first = ['service-worker.js', 'index.html'];
-        deploy(made, copy, first);
+        deploy(newVersion, copy, first);
         assert.equal(await checkForUpdate(open), 'redundant', 'a half-copied site was taken in');
         assert.deepEqual(await versionsSeen(open), old);
         const during = await visit(chromium.browser, url);
@@ -362,12 +362,12 @@ test('a deploy copied in the worst order is refused until it is whole, and never
             [`kokoromitoosu ${url} ${oldVersion}`], 'the refused version left a cache');
 
         // The rest, once the copy is over: the next check takes the version in, whole.
-        deploy(made, copy, filesOf(made).filter((name) => !first.includes(name)));
+        deploy(newVersion, copy, filesOf(newVersion).filter((name) => !first.includes(name)));
         assert.equal(await checkForUpdate(open), 'installed');
         assert.deepEqual(await versionsSeen(open), old);
         await open.close();
         await runsVersion(chromium.browser, server, path.dirname(copy), '/worst/',
-            precacheOf(made).version);
+            precacheOf(newVersion).version);
         const after = await visit(chromium.browser, url);
         assert.deepEqual(await versionsSeen(after), { page: 2, style: 2, picture: old.picture + 2 });
     } finally {
@@ -387,11 +387,11 @@ test('a copy of the site keeps its cache when another copy on the same host upda
         for (const name of ['first', 'second']) {
             await (await visit(chromium.browser, `${server.url}${name}/`)).close();
         }
-        const made = newVersionOf(path.join(host, 'first'), 2);
-        deploy(made, path.join(host, 'first'), filesOf(made));
+        const newVersion = newVersionOf(path.join(host, 'first'), 2);
+        deploy(newVersion, path.join(host, 'first'), filesOf(newVersion));
         await (await visit(chromium.browser, `${server.url}first/`)).close();
         const names = await runsVersion(chromium.browser, server, host, '/first/',
-            precacheOf(made).version);
+            precacheOf(newVersion).version);
         assert.ok(names.includes(`kokoromitoosu ${server.url}second/ ${precacheOf(site).version}`),
             `the second copy's cache is gone: ${names}`);
 

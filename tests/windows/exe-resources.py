@@ -117,9 +117,9 @@ def version_strings(block):
     text = block.decode("utf-16-le", errors="replace")
     values = {}
     for name in ("FileVersion", "ProductVersion", "ProductName", "OriginalFilename"):
-        at = text.find(name + "\0")
-        if at >= 0:
-            rest = text[at + len(name) + 1:].lstrip("\0")
+        start = text.find(name + "\0")
+        if start >= 0:
+            rest = text[start + len(name) + 1:].lstrip("\0")
             values[name] = rest.split("\0", 1)[0]
     return values
 

@@ -2,15 +2,8 @@
 # The packaged Windows program under Wine with no printer at all (Wine finds no CUPS server, so
 # Windows has no default printer): 印刷 says that the card could not be printed and why, and
 # the program goes on. usage: no-printer.sh PACKAGE-FOLDER WINE-RUN
-set -u
-. "$(dirname "$0")/../e2e/lib/x-session.sh"
-package=$1
-wine_run=$2
-. "$(dirname "$0")/wine-session.sh"
-
-[ -f "$package/kokoromitoosu.exe" ] ||
-    fail "no packaged program in $package (scripts/windows.sh package lays it out)"
-command -v xclip >/dev/null || skip "xclip is not installed"
+. "$(dirname "$0")/package-session.sh" "$@"
+needs_tools xclip
 # Wine asks CUPS for the printers that it offers to Windows programs.
 export CUPS_SERVER=/nonexistent/cups.sock
 

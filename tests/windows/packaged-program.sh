@@ -4,17 +4,8 @@
 # card with the portrait 男.bmp beside the program, Esc on the card leaving it open (it has no
 # cancel button), and Esc in the input window to end with status 0.
 # usage: packaged-program.sh PACKAGE-FOLDER WINE-RUN
-set -u
-. "$(dirname "$0")/../e2e/lib/x-session.sh"
-package=$1
-wine_run=$2
-. "$(dirname "$0")/wine-session.sh"
-
-[ -f "$package/kokoromitoosu.exe" ] ||
-    fail "no packaged program in $package (scripts/windows.sh package lays it out)"
-for tool in xwininfo convert import identify compare; do
-    command -v "$tool" >/dev/null || skip "$tool is not installed"
-done
+. "$(dirname "$0")/package-session.sh" "$@"
+needs_tools xwininfo convert import identify compare
 shots="$(dirname "$package")/wine-screenshots"
 mkdir -p "$shots"
 

@@ -2,18 +2,9 @@
 # The packaged Windows program under Wine prints a card on the Windows default printer, which
 # Wine takes from CUPS: where that is a cups-pdf queue, its PDF holds one page whose drawing is
 # the black card at its true size. usage: print-card.sh PACKAGE-FOLDER WINE-RUN
-set -u
-. "$(dirname "$0")/../e2e/lib/x-session.sh"
+. "$(dirname "$0")/package-session.sh" "$@"
 . "$(dirname "$0")/../e2e/lib/cups-pdf.sh"
-package=$1
-wine_run=$2
-. "$(dirname "$0")/wine-session.sh"
-
-[ -f "$package/kokoromitoosu.exe" ] ||
-    fail "no packaged program in $package (scripts/windows.sh package lays it out)"
-for tool in lpstat pdfinfo pdftoppm convert; do
-    command -v "$tool" >/dev/null || skip "$tool is not installed"
-done
+needs_tools lpstat pdfinfo pdftoppm convert
 cups_pdf_default || skip "CUPS runs no cups-pdf queue as the default printer (scripts/printer-queue.sh makes one)"
 note_printed_files
 

@@ -6,17 +6,8 @@
 # wrote it, before the dialog opened or while it was open. While the dialog is open the other
 # windows take no input.
 # usage: save-card.sh PACKAGE-FOLDER WINE-RUN
-set -u
-. "$(dirname "$0")/../e2e/lib/x-session.sh"
-package=$1
-wine_run=$2
-. "$(dirname "$0")/wine-session.sh"
-
-[ -f "$package/kokoromitoosu.exe" ] ||
-    fail "no packaged program in $package (scripts/windows.sh package lays it out)"
-for tool in xclip iconv; do
-    command -v "$tool" >/dev/null || skip "$tool is not installed"
-done
+. "$(dirname "$0")/package-session.sh" "$@"
+needs_tools xclip iconv
 
 "$wine_run" --make-prefix
 # Wine links the user's Pictures to the home folder of this machine's user: the test's is a

@@ -24,12 +24,12 @@ namespace {
 constexpr qsizetype PieceReach = 512;
 
 // A piece's bounds moved off the second half of a surrogate pair.
-qsizetype pieceBound(const QString& text, qsizetype at) {
-    at = qBound(qsizetype(0), at, text.size());
-    if (at > 0 && at < text.size() && text.at(at).isLowSurrogate()) {
-        --at;
+qsizetype pieceBound(const QString& text, qsizetype position) {
+    position = qBound(qsizetype(0), position, text.size());
+    if (position > 0 && position < text.size() && text.at(position).isLowSurrogate()) {
+        --position;
     }
-    return at;
+    return position;
 }
 
 // A piece laid out on one line.
@@ -209,18 +209,18 @@ void NameBox::mousePressEvent(QMouseEvent* event) {
         return;
     }
     setFocus(Qt::MouseFocusReason);
-    const qsizetype at = characterAt(event->position().toPoint());
+    const qsizetype character = characterAt(event->position().toPoint());
     if (event->modifiers() & Qt::ShiftModifier) {
         // The selection grows from its far end, or from the cursor when there is none.
         qsizetype anchor = cursorPosition();
         if (hasSelectedText()) {
             anchor = cursorPosition() == selectionStart() ? selectionEnd() : selectionStart();
         }
-        setSelection(int(anchor), int(at - anchor));
+        setSelection(int(anchor), int(character - anchor));
         dragAnchor_ = anchor;
     } else {
-        setCursorPosition(int(at));
-        dragAnchor_ = at;
+        setCursorPosition(int(character));
+        dragAnchor_ = character;
     }
     update();
 }
@@ -230,8 +230,8 @@ void NameBox::mouseMoveEvent(QMouseEvent* event) {
         QLineEdit::mouseMoveEvent(event);
         return;
     }
-    const qsizetype at = characterAt(event->position().toPoint());
-    setSelection(int(dragAnchor_), int(at - dragAnchor_));
+    const qsizetype character = characterAt(event->position().toPoint());
+    setSelection(int(dragAnchor_), int(character - dragAnchor_));
     update();
 }
 

@@ -12,13 +12,13 @@ namespace {
 constexpr qsizetype Reach = 256;
 
 // An offset moved off the second half of a surrogate pair, onto the pair's start.
-qsizetype characterStart(const QString& text, qsizetype at) {
-    at = qBound(qsizetype(0), at, text.size());
-    if (at > 0 && at < text.size() && text.at(at).isLowSurrogate() &&
-        text.at(at - 1).isHighSurrogate()) {
-        --at;
+qsizetype characterStart(const QString& text, qsizetype position) {
+    position = qBound(qsizetype(0), position, text.size());
+    if (position > 0 && position < text.size() && text.at(position).isLowSurrogate() &&
+        text.at(position - 1).isHighSurrogate()) {
+        --position;
     }
-    return at;
+    return position;
 }
 
 // What a word is made of, as the line edit's cursor steps over words (Ctrl+Left and Right): a
@@ -34,12 +34,12 @@ WordPart wordPart(QChar character) {
 }
 
 // True where a word begins: at a letter or separator after a space or after the other kind.
-bool startsWord(const QString& text, qsizetype at) {
-    if (at <= 0 || at >= text.size()) {
+bool startsWord(const QString& text, qsizetype position) {
+    if (position <= 0 || position >= text.size()) {
         return true;
     }
-    const WordPart here = wordPart(text.at(at));
-    const WordPart before = wordPart(text.at(at - 1));
+    const WordPart here = wordPart(text.at(position));
+    const WordPart before = wordPart(text.at(position - 1));
     return here != WordPart::Spaces && (before == WordPart::Spaces || before != here);
 }
 
@@ -125,19 +125,19 @@ TextSpan textSpanAt(const QString& text, qsizetype offset, QAccessible::TextBoun
 }
 
 TextSpan textSpanBefore(const QString& text, qsizetype offset, QAccessible::TextBoundaryType kind) {
-    const TextSpan at = textSpanAt(text, offset, kind);
-    if (at.start <= 0 || offset > text.size() || kind == QAccessible::NoBoundary) {
+    const TextSpan current = textSpanAt(text, offset, kind);
+    if (current.start <= 0 || offset > text.size() || kind == QAccessible::NoBoundary) {
         return {0, 0};
     }
-    return textSpanAt(text, at.start - 1, kind);
+    return textSpanAt(text, current.start - 1, kind);
 }
 
 TextSpan textSpanAfter(const QString& text, qsizetype offset, QAccessible::TextBoundaryType kind) {
-    const TextSpan at = textSpanAt(text, offset, kind);
-    if (offset < 0 || at.end >= text.size() || kind == QAccessible::NoBoundary) {
+    const TextSpan current = textSpanAt(text, offset, kind);
+    if (offset < 0 || current.end >= text.size() || kind == QAccessible::NoBoundary) {
         return {text.size(), text.size()};
     }
-    return textSpanAt(text, at.end, kind);
+    return textSpanAt(text, current.end, kind);
 }
 
 } // namespace kokoro::toolkit

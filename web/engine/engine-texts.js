@@ -3,8 +3,8 @@
 function textOfUnits(units) {
     let text = '';
     // In pieces, since a call takes only so many arguments and a name has no length limit.
-    for (let at = 0; at < units.length; at += 8192) {
-        text += String.fromCharCode.apply(null, units.subarray(at, at + 8192));
+    for (let start = 0; start < units.length; start += 8192) {
+        text += String.fromCharCode.apply(null, units.subarray(start, start + 8192));
     }
     return text;
 }
