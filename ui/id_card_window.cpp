@@ -11,7 +11,6 @@
 #include "pictures.h"
 #include "pixel_art_box.h"
 #include "printing.h"
-#include "text_conversion.h"
 #include "twips.h"
 #include "window_picture.h"
 
@@ -138,11 +137,12 @@ QByteArray IdCardWindow::nativePortraitPath(std::optional<kokoro::Gender> gender
 void IdCardWindow::fill(const kokoro::Diagnosis& shown, std::optional<kokoro::Gender> gender) {
     for (std::size_t line = 0; line < std::size(CardLines); ++line) {
         const CardLine& row = CardLines[line];
-        toolkit::setLabelText(lines_[line], QString::fromUtf8(row.prefix) +
-                                                toQString(shown.*CardLineTexts[line]));
+        toolkit::setLabelText(lines_[line],
+                              QString::fromUtf8(row.prefix) +
+                                  QString::fromStdU16String(shown.*CardLineTexts[line]));
         nameCardLine(lines_[line], row);
     }
-    codeName_ = toQString(shown.codeName);
+    codeName_ = QString::fromStdU16String(shown.codeName);
     const GenderRow& row = genderRow(gender);
     toolkit::setLabelText(gender_, QString::fromUtf8(row.text));
     nameGender(gender_);

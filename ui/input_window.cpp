@@ -11,7 +11,6 @@
 #include "labels.h"
 #include "name_box.h"
 #include "option_button.h"
-#include "text_conversion.h"
 #include "text_fitting.h"
 
 #include <QButtonGroup>

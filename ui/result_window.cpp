@@ -5,7 +5,6 @@
 #include "labels.h"
 #include "pictures.h"
 #include "result_window_design.h"
-#include "text_conversion.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -62,7 +61,8 @@ ResultWindow::ResultWindow()
 
 void ResultWindow::presentDiagnosis(const kokoro::Diagnosis& diagnosis) {
     for (std::size_t row = 0; row < std::size(Results); ++row) {
-        toolkit::setLabelText(results_[row], toQString(diagnosis.*ResultTexts[row]));
+        toolkit::setLabelText(results_[row],
+                              QString::fromStdU16String(diagnosis.*ResultTexts[row]));
     }
 }
 

@@ -6,18 +6,10 @@
 #include "text_conversion.h"
 
 #include <QMetaType>
-#include <QString>
 
 #include <optional>
-#include <string>
 
 namespace kokoro::testing {
-
-using ui::toQString;
-
-inline std::u16string toU16(const QString& text) {
-    return text.toStdU16String();
-}
 
 // Choices travel through test tables as option indexes, -1 standing for none.
 template <typename Choice> std::optional<Choice> choiceFromIndex(int index) {

@@ -22,9 +22,9 @@ namespace kokoro::testing {
 
 // The five texts of a diagnosis in the order the result window shows them.
 inline QStringList textsOf(const Diagnosis& diagnosis) {
-    return {ui::toQString(diagnosis.fullName), ui::toQString(diagnosis.nickname),
-            ui::toQString(diagnosis.specialMove), ui::toQString(diagnosis.codeName),
-            ui::toQString(diagnosis.saying)};
+    return {toQString(diagnosis.fullName), toQString(diagnosis.nickname),
+            toQString(diagnosis.specialMove), toQString(diagnosis.codeName),
+            toQString(diagnosis.saying)};
 }
 
 // An option's index in its group, which is the value of the group's choice; -1 outside a group.

@@ -24,7 +24,7 @@
 
 using kokoro::testing::child;
 using kokoro::testing::ScriptedSource;
-using kokoro::ui::toQString;
+using kokoro::testing::toQString;
 
 // A file in the test program's folder, where the card looks for its portraits.
 inline QString besideProgram(const QString& file) {
