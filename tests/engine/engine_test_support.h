@@ -20,10 +20,11 @@ template <typename Choice> std::optional<Choice> choiceFromIndex(int index) {
 }
 
 // What the input window holds when it opens.
-inline Profile openingProfile() {
+inline engine::Profile openingProfile() {
+    using namespace engine;
     return Profile{u"奈々篠", u"権兵衛", Gender::Male, Leaning::Athletic, Temperament::HotTempered};
 }
 
 } // namespace kokoro::testing
 
-Q_DECLARE_METATYPE(kokoro::Leaning)
+Q_DECLARE_METATYPE(kokoro::engine::Leaning)

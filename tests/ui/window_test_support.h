@@ -80,5 +80,5 @@ inline QPointer<QTimer> whenModalOpens(std::function<void(QWidget*)> action) {
     return poll;
 }
 
-Q_DECLARE_METATYPE(kokoro::Diagnosis)
-Q_DECLARE_METATYPE(std::optional<kokoro::Gender>)
+Q_DECLARE_METATYPE(kokoro::engine::Diagnosis)
+Q_DECLARE_METATYPE(std::optional<kokoro::engine::Gender>)
