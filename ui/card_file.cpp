@@ -1,5 +1,4 @@
-// Saving the ID card as a PNG picture or a one-page PDF, into a file the user chooses, written
-// whole or not at all, and the names its files are offered under.
+// The ID card saved whole as a PNG or a one-page PDF in a file the user picks, and its names.
 #include "card_file.h"
 
 #include "file_system.h"
