@@ -14,7 +14,7 @@
 #include <string_view>
 #include <system_error>
 
-namespace kokoro {
+namespace kokoro::app {
 
 namespace {
 
@@ -108,4 +108,4 @@ std::optional<int> answerCommandLine(int argc, char** argv) {
     return std::nullopt;
 }
 
-} // namespace kokoro
+} // namespace kokoro::app

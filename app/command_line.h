@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-namespace kokoro {
+namespace kokoro::app {
 
 // Answers --help (-h) and --version (-v) on stdout, and an option or argument that the program
 // does not take on stderr (on Windows where there are none, as showAnswer tells); then returns the
@@ -17,4 +17,4 @@ std::optional<int> answerCommandLine(int argc, char** argv);
 // the shell where it needs to be.
 std::string commandToStartAgain(const char* argv0);
 
-} // namespace kokoro
+} // namespace kokoro::app

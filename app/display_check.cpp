@@ -17,7 +17,7 @@
 #include <unistd.h>
 #include <xcb/xcb.h>
 
-namespace kokoro {
+namespace kokoro::app {
 
 namespace {
 
@@ -143,4 +143,4 @@ std::string missingDisplay() {
     return problems;
 }
 
-} // namespace kokoro
+} // namespace kokoro::app

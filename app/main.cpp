@@ -2,6 +2,7 @@
 #include "application.h"
 #include "command_line.h"
 #include "program.h"
+#include "random_source.h"
 #include "standard_streams.h"
 
 #include <optional>
@@ -13,25 +14,25 @@
 #endif
 
 int main(int argc, char** argv) {
-    kokoro::reopenMissingStandardStreams();
-    kokoro::ignoreSignalsOfFailedWrites();
-    kokoro::writeMessagesWithoutWaiting();
-    if (const std::optional<int> status = kokoro::answerCommandLine(argc, argv)) {
+    kokoro::app::reopenMissingStandardStreams();
+    kokoro::app::ignoreSignalsOfFailedWrites();
+    kokoro::app::writeMessagesWithoutWaiting();
+    if (const std::optional<int> status = kokoro::app::answerCommandLine(argc, argv)) {
         return *status;
     }
 #ifdef KOKORO_CHECKS_DISPLAY
     // Without a display Qt would abort with a long message; say it in one line, with the way out.
-    const std::string missing = kokoro::missingDisplay();
+    const std::string missing = kokoro::app::missingDisplay();
     if (!missing.empty()) {
-        kokoro::writeToStderrWithoutWaiting(
+        kokoro::app::writeToStderrWithoutWaiting(
             "kokoromitoosu: no display to open its windows on (" + missing +
             "); to run it under a virtual display (package xvfb): xvfb-run -a " +
-            kokoro::commandToStartAgain(argv[0]) + "\n");
+            kokoro::app::commandToStartAgain(argv[0]) + "\n");
         return 2;
     }
 #endif
     kokoro::ui::Application application(argc, argv);
-    kokoro::RandomSource source;
+    kokoro::engine::RandomSource source;
     kokoro::ui::Program program(source);
     QObject::connect(&program, &kokoro::ui::Program::ended, &application,
                      [] { QCoreApplication::exit(0); });

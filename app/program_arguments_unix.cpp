@@ -3,7 +3,7 @@
 
 #include <QString>
 
-namespace kokoro {
+namespace kokoro::app {
 
 QStringList programArguments(int argc, char** argv) {
     QStringList arguments;
@@ -13,4 +13,4 @@ QStringList programArguments(int argc, char** argv) {
     return arguments;
 }
 
-} // namespace kokoro
+} // namespace kokoro::app

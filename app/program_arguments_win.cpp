@@ -8,7 +8,7 @@
 
 #include <shellapi.h>
 
-namespace kokoro {
+namespace kokoro::app {
 
 QStringList programArguments(int argc, char** argv) {
     int count = 0;
@@ -27,4 +27,4 @@ QStringList programArguments(int argc, char** argv) {
     return arguments;
 }
 
-} // namespace kokoro
+} // namespace kokoro::app

@@ -5,7 +5,7 @@
 #include <QString>
 #include <QtGlobal>
 
-namespace kokoro {
+namespace kokoro::app {
 
 namespace {
 
@@ -20,4 +20,4 @@ void writeMessagesWithoutWaiting() {
     qInstallMessageHandler(writeMessage);
 }
 
-} // namespace kokoro
+} // namespace kokoro::app

@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-namespace kokoro {
+namespace kokoro::app {
 
 // Opens /dev/null on each of stdin, stdout and stderr that the program was started without,
 // before anything else is opened: a file or a window-system connection that took the number 2
@@ -33,4 +33,4 @@ enum class Answer { Asked, Refused };
 // box. Returns whether the answer was shown whole.
 bool showAnswer(std::string_view text, Answer);
 
-} // namespace kokoro
+} // namespace kokoro::app

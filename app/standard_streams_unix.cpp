@@ -11,7 +11,7 @@
 #include <poll.h>
 #include <unistd.h>
 
-namespace kokoro {
+namespace kokoro::app {
 
 namespace {
 
@@ -72,4 +72,4 @@ bool showAnswer(std::string_view text, Answer answer) {
     return written && std::fflush(stdout) == 0;
 }
 
-} // namespace kokoro
+} // namespace kokoro::app

@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <windows.h>
 
-namespace kokoro {
+namespace kokoro::app {
 
 namespace {
 
@@ -111,4 +111,4 @@ bool showAnswer(std::string_view text, Answer answer) {
     return writeBytes(asked ? stdout : stderr, text);
 }
 
-} // namespace kokoro
+} // namespace kokoro::app

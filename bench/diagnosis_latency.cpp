@@ -95,7 +95,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     TimedApplication application(argc, argv);
-    kokoro::RandomSource source;
+    kokoro::engine::RandomSource source;
     kokoro::ui::Program program(source);
     program.start();
     QWidget* input = program.inputWindow();

@@ -35,7 +35,7 @@ std::size_t allocationCount = 0;
 
 namespace {
 
-using namespace kokoro;
+using namespace kokoro::engine;
 
 // The same four numbers over and over, so that every diagnosis does the same work: nickname
 // slot 5 (a shortened given name), Athletic slot 3, code number 42.42424, saying slot 9.

@@ -212,7 +212,7 @@ int main(int argc, char** argv) {
         std::fputs("kokoro_huge_names: needs an X display (xcb)\n", stderr);
         return 2;
     }
-    kokoro::RandomSource source;
+    kokoro::engine::RandomSource source;
     kokoro::ui::Program program(source);
     program.setCardPrintJobMaker(kokoro::testing::fakePrintJobs());
     program.start();

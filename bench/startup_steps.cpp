@@ -24,7 +24,7 @@ int main(int argc, char** argv) {
     const WallClock::time_point entered = WallClock::now();
     Steps steps;
     beforeMain(entered);
-    const std::string missing = kokoro::missingDisplay();
+    const std::string missing = kokoro::app::missingDisplay();
     if (!missing.empty()) {
         std::fprintf(stderr, "kokoro_startup_steps: no display (%s)\n", missing.c_str());
         return 2;
@@ -39,7 +39,7 @@ int main(int argc, char** argv) {
     steps.mark("fonts' substitutes, Fusion style, default font, Qt's translation");
     QFontDatabase::families(QFontDatabase::Japanese);
     steps.mark("check for a Japanese font (fontconfig's font list)");
-    kokoro::RandomSource source;
+    kokoro::engine::RandomSource source;
     kokoro::ui::Program program(source);
     steps.mark("input window made");
     FirstPaint painted(program.inputWindow());

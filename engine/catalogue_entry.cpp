@@ -3,7 +3,7 @@
 
 #include "text_operations.h"
 
-namespace kokoro {
+namespace kokoro::engine {
 
 namespace {
 
@@ -46,4 +46,4 @@ std::u16string Compose(const CatalogueEntry& entry, const Profile& profile) {
     return text;
 }
 
-} // namespace kokoro
+} // namespace kokoro::engine

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace kokoro {
+namespace kokoro::engine {
 
 // Which part of the user's name an entry puts between its two texts.
 enum class NamePart {
@@ -28,4 +28,4 @@ struct CatalogueEntry {
 // joined with nothing between them.
 std::u16string Compose(const CatalogueEntry&, const Profile&);
 
-} // namespace kokoro
+} // namespace kokoro::engine

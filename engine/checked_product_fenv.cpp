@@ -3,7 +3,7 @@
 
 #include <cfenv>
 
-namespace kokoro {
+namespace kokoro::engine {
 
 double CheckedProduct(double multiplicand, double multiplier) {
     // The volatile operands keep the multiplication between the clearing and the
@@ -22,4 +22,4 @@ double CheckedProduct(double multiplicand, double multiplier) {
     return product;
 }
 
-} // namespace kokoro
+} // namespace kokoro::engine

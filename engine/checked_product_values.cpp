@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-namespace kokoro {
+namespace kokoro::engine {
 
 // A product raises an invalid operation where it gives no number (WebAssembly tells no
 // signalling not-a-number from a quiet one, so any is refused), and an overflow exactly where it
@@ -20,4 +20,4 @@ double CheckedProduct(double multiplicand, double multiplier) {
     return product;
 }
 
-} // namespace kokoro
+} // namespace kokoro::engine

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string_view>
 
-namespace kokoro {
+namespace kokoro::engine {
 
 namespace {
 
@@ -48,4 +48,4 @@ std::u16string codeNameFor(const Profile& profile, float number) {
     return text;
 }
 
-} // namespace kokoro
+} // namespace kokoro::engine

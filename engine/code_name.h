@@ -5,10 +5,10 @@
 
 #include <string>
 
-namespace kokoro {
+namespace kokoro::engine {
 
 // Prefix + surname + suffix + SignedNumberText(number). No leaning gives no prefix,
 // no temperament no suffix.
 std::u16string codeNameFor(const Profile&, float number);
 
-} // namespace kokoro
+} // namespace kokoro::engine

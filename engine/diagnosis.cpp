@@ -1,7 +1,7 @@
 // Diagnose: one diagnosis from a profile and four draws.
 #include "diagnosis.h"
 
-namespace kokoro {
+namespace kokoro::engine {
 
 Diagnosis Diagnose(const Profile& profile, RandomSource& source) {
     Diagnosis result;
@@ -28,4 +28,4 @@ Diagnosis Diagnose(const Profile& profile, RandomSource& source) {
     return result;
 }
 
-} // namespace kokoro
+} // namespace kokoro::engine

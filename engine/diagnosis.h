@@ -10,11 +10,11 @@
 #include "special_move_catalogue.h"
 #include "text_operations.h"
 
-namespace kokoro {
+namespace kokoro::engine {
 
 // Runs one diagnosis: draws exactly four numbers from the source, in the order
 // nickname slot, special-move slot, code number, saying slot. A faulty source
 // stops it with ArithmeticError before anything further is drawn.
 Diagnosis Diagnose(const Profile&, RandomSource&);
 
-} // namespace kokoro
+} // namespace kokoro::engine

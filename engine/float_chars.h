@@ -1,7 +1,7 @@
 // Floats written as the shortest decimal text that reads back as the same float.
 #pragma once
 
-namespace kokoro {
+namespace kokoro::engine {
 
 // Room enough for any float in either form: a sign, "0." and the 45 digits of the smallest
 // subnormal float, or the 39 digits of the largest float.
@@ -22,4 +22,4 @@ char* ShortestChars(char* first, char* last, float number);
 char* PortableShortestFixedChars(char* first, char* last, float number);
 char* PortableShortestChars(char* first, char* last, float number);
 
-} // namespace kokoro
+} // namespace kokoro::engine

@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
-namespace kokoro {
+namespace kokoro::engine {
 
 namespace {
 
@@ -210,4 +210,4 @@ char* PortableShortestChars(char* first, char*, float number) {
     return writeFixed(out, magnitude, decimal);
 }
 
-} // namespace kokoro
+} // namespace kokoro::engine

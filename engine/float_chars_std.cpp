@@ -3,7 +3,7 @@
 
 #include <charconv>
 
-namespace kokoro {
+namespace kokoro::engine {
 
 char* ShortestFixedChars(char* first, char* last, float number) {
     return std::to_chars(first, last, number, std::chars_format::fixed).ptr;
@@ -13,4 +13,4 @@ char* ShortestChars(char* first, char* last, float number) {
     return std::to_chars(first, last, number).ptr;
 }
 
-} // namespace kokoro
+} // namespace kokoro::engine

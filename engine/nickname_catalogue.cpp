@@ -6,7 +6,7 @@
 #include <array>
 #include <variant>
 
-namespace kokoro {
+namespace kokoro::engine {
 
 namespace {
 
@@ -70,4 +70,4 @@ std::u16string nicknameFor(const Profile& profile, int slot) {
     return Compose(std::get<CatalogueEntry>(entry), profile);
 }
 
-} // namespace kokoro
+} // namespace kokoro::engine

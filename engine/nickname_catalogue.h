@@ -5,10 +5,10 @@
 
 #include <string>
 
-namespace kokoro {
+namespace kokoro::engine {
 
 // The nickname at a slot for the profile's names and gender; an empty text for a
 // slot the catalogue does not hold.
 std::u16string nicknameFor(const Profile&, int slot);
 
-} // namespace kokoro
+} // namespace kokoro::engine

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string>
 
-namespace kokoro {
+namespace kokoro::engine {
 
 namespace {
 
@@ -64,4 +64,4 @@ float DrawCodeNumber(RandomSource& source) {
     return static_cast<float>(CheckedProduct(drawUnitNumber(source), CodeNumberScale));
 }
 
-} // namespace kokoro
+} // namespace kokoro::engine

@@ -4,7 +4,7 @@
 #include <random>
 #include <stdexcept>
 
-namespace kokoro {
+namespace kokoro::engine {
 
 // Raised when a draw meets a number it cannot use or its arithmetic goes wrong.
 class ArithmeticError : public std::runtime_error {
@@ -38,4 +38,4 @@ int DrawSlot(RandomSource&);
 // The code number, at least 0 and below 100, made from one number of the source.
 float DrawCodeNumber(RandomSource&);
 
-} // namespace kokoro
+} // namespace kokoro::engine

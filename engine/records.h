@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-namespace kokoro {
+namespace kokoro::engine {
 
 // The values are the indexes of the options in the input window's groups.
 enum class Gender { Male, Okama, Female };
@@ -26,4 +26,4 @@ struct Diagnosis {
     bool operator==(const Diagnosis&) const = default;
 };
 
-} // namespace kokoro
+} // namespace kokoro::engine

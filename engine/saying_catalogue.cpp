@@ -7,7 +7,7 @@
 #include <array>
 #include <ctime>
 
-namespace kokoro {
+namespace kokoro::engine {
 
 namespace {
 
@@ -55,4 +55,4 @@ std::u16string sayingFor(const Profile& profile, int slot) {
     return Compose(Sayings[static_cast<std::size_t>(slot)], profile);
 }
 
-} // namespace kokoro
+} // namespace kokoro::engine

@@ -5,7 +5,7 @@
 
 #include <array>
 
-namespace kokoro {
+namespace kokoro::engine {
 
 namespace {
 
@@ -124,4 +124,4 @@ std::u16string specialMoveFor(const Profile& profile, Leaning leaning, int slot)
     return Compose((*MoveTables[table])[static_cast<std::size_t>(slot)], profile);
 }
 
-} // namespace kokoro
+} // namespace kokoro::engine

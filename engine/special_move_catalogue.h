@@ -5,10 +5,10 @@
 
 #include <string>
 
-namespace kokoro {
+namespace kokoro::engine {
 
 // The move at a slot of the table for the leaning, composed with the profile's
 // names; an empty text for a leaning or slot the tables do not hold.
 std::u16string specialMoveFor(const Profile&, Leaning, int slot);
 
-} // namespace kokoro
+} // namespace kokoro::engine

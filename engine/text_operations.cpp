@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace kokoro {
+namespace kokoro::engine {
 
 namespace {
 
@@ -58,4 +58,4 @@ std::u16string SignedNumberText(float number) {
     return std::u16string(SignedNumberText(number, buffer));
 }
 
-} // namespace kokoro
+} // namespace kokoro::engine

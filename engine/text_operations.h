@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace kokoro {
+namespace kokoro::engine {
 
 // The first two characters of a text, or the whole text when it is shorter. A
 // surrogate pair counts as one character and is never cut; a lone surrogate
@@ -29,4 +29,4 @@ using SignedNumberBuffer = std::array<char16_t, 64>;
 // its text before it copies the number in. The view points into the buffer.
 std::u16string_view SignedNumberText(float number, SignedNumberBuffer& buffer);
 
-} // namespace kokoro
+} // namespace kokoro::engine

@@ -9,7 +9,6 @@
 #include "group_box_style.h"
 #include "guarded.h"
 #include "pictures.h"
-#include "platform_start.h"
 #include "returned_focus.h"
 #include "text_fitting.h"
 
@@ -37,7 +36,6 @@ Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
     setOrganizationName(QStringLiteral("kokoromitoosu"));
     setDesktopFileName(QStringLiteral(KOKORO_APP_ID));
     setWindowIcon(programIcon());
-    toolkit::preparePlatform();
     setUpApplication();
     // Ended by a signal, the program closes down as when the user ends it: a followed print
     // ends its subscriptions on the server, an unfinished save removes what it wrote.

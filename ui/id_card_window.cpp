@@ -11,7 +11,6 @@
 #include "pictures.h"
 #include "pixel_art_box.h"
 #include "printing.h"
-#include "text_conversion.h"
 #include "twips.h"
 #include "window_picture.h"
 
@@ -36,17 +35,18 @@ using namespace design::id_card_window;
 
 // The text of the results that each card line shows after its prefix, in the order of the
 // design's lines.
-constexpr std::u16string kokoro::Diagnosis::*CardLineTexts[] = {
-    &kokoro::Diagnosis::codeName, &kokoro::Diagnosis::fullName, &kokoro::Diagnosis::nickname,
-    &kokoro::Diagnosis::specialMove, &kokoro::Diagnosis::saying};
+constexpr std::u16string kokoro::engine::Diagnosis::*CardLineTexts[] = {
+    &kokoro::engine::Diagnosis::codeName, &kokoro::engine::Diagnosis::fullName,
+    &kokoro::engine::Diagnosis::nickname, &kokoro::engine::Diagnosis::specialMove,
+    &kokoro::engine::Diagnosis::saying};
 static_assert(std::size(CardLineTexts) == std::size(CardLines));
 
 // Male first, then Okama; every other value, none included, is a woman's card.
-const GenderRow& genderRow(std::optional<kokoro::Gender> gender) {
-    if (gender == kokoro::Gender::Male) {
+const GenderRow& genderRow(std::optional<kokoro::engine::Gender> gender) {
+    if (gender == kokoro::engine::Gender::Male) {
         return Genders[0];
     }
-    if (gender == kokoro::Gender::Okama) {
+    if (gender == kokoro::engine::Gender::Okama) {
         return Genders[1];
     }
     return Genders[2];
@@ -125,24 +125,26 @@ IdCardWindow::IdCardWindow()
     connect(print_, &QPushButton::clicked, this, guarded(this, [this] { printCard(); }));
 }
 
-QString IdCardWindow::portraitPath(std::optional<kokoro::Gender> gender) {
+QString IdCardWindow::portraitPath(std::optional<kokoro::engine::Gender> gender) {
     return QDir::toNativeSeparators(QDir(kokoro::platform::executableFolder())
                                         .filePath(QString::fromUtf8(genderRow(gender).portrait)));
 }
 
-QByteArray IdCardWindow::nativePortraitPath(std::optional<kokoro::Gender> gender) {
+QByteArray IdCardWindow::nativePortraitPath(std::optional<kokoro::engine::Gender> gender) {
     return kokoro::platform::nativeExecutableFolder() + '/' +
            kokoro::platform::nativeFileName(QString::fromUtf8(genderRow(gender).portrait));
 }
 
-void IdCardWindow::fill(const kokoro::Diagnosis& shown, std::optional<kokoro::Gender> gender) {
+void IdCardWindow::fill(const kokoro::engine::Diagnosis& shown,
+                        std::optional<kokoro::engine::Gender> gender) {
     for (std::size_t line = 0; line < std::size(CardLines); ++line) {
         const CardLine& row = CardLines[line];
-        toolkit::setLabelText(lines_[line], QString::fromUtf8(row.prefix) +
-                                                toQString(shown.*CardLineTexts[line]));
+        toolkit::setLabelText(lines_[line],
+                              QString::fromUtf8(row.prefix) +
+                                  QString::fromStdU16String(shown.*CardLineTexts[line]));
         nameCardLine(lines_[line], row);
     }
-    codeName_ = toQString(shown.codeName);
+    codeName_ = QString::fromStdU16String(shown.codeName);
     const GenderRow& row = genderRow(gender);
     toolkit::setLabelText(gender_, QString::fromUtf8(row.text));
     nameGender(gender_);

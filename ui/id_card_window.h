@@ -21,10 +21,10 @@ public:
 
     // Writes the five card lines and the gender, and loads the portrait for the gender from
     // the program's folder. A portrait that cannot be read leaves the default picture.
-    void fill(const kokoro::Diagnosis& shown, std::optional<kokoro::Gender> gender);
+    void fill(const kokoro::engine::Diagnosis& shown, std::optional<kokoro::engine::Gender> gender);
 
     // The file that the card reads the portrait of a gender from, as its name is shown.
-    static QString portraitPath(std::optional<kokoro::Gender> gender);
+    static QString portraitPath(std::optional<kokoro::engine::Gender> gender);
 
     // What the card prints through; by default, or given none, jobs on the system's default
     // printer.
@@ -64,7 +64,7 @@ protected:
 
 private:
     // The same file by the bytes the system names it by, whatever bytes the folder's name holds.
-    static QByteArray nativePortraitPath(std::optional<kokoro::Gender> gender);
+    static QByteArray nativePortraitPath(std::optional<kokoro::engine::Gender> gender);
     void showPrintButton();
     void showSaving(bool saving);
 

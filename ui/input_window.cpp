@@ -11,7 +11,6 @@
 #include "labels.h"
 #include "name_box.h"
 #include "option_button.h"
-#include "text_conversion.h"
 #include "text_fitting.h"
 
 #include <QButtonGroup>
@@ -34,8 +33,8 @@ namespace {
 using namespace design::input_window;
 
 // The profile's name that each name box holds, in the order of the design's name boxes.
-constexpr std::u16string kokoro::Profile::*ProfileNames[] = {&kokoro::Profile::surname,
-                                                             &kokoro::Profile::givenName};
+constexpr std::u16string kokoro::engine::Profile::*ProfileNames[] = {
+    &kokoro::engine::Profile::surname, &kokoro::engine::Profile::givenName};
 static_assert(std::size(ProfileNames) == std::size(NameBoxes));
 
 QLineEdit* addNameBox(QWidget* parent, const NameBoxRow& row, const QLabel* caption) {
@@ -105,7 +104,7 @@ template <typename Choice> std::optional<Choice> selectedOf(const QButtonGroup* 
 
 } // namespace
 
-InputWindow::InputWindow(kokoro::RandomSource& source)
+InputWindow::InputWindow(kokoro::engine::RandomSource& source)
     : toolkit::TopLevelWindow(Window.name, QString::fromUtf8(Window.caption), Window.width,
                               Window.height, Window.background,
                               toolkit::TitleButtons::MinimizeAndClose),
@@ -190,24 +189,24 @@ void InputWindow::closeEvent(QCloseEvent* event) {
     emit closing();
 }
 
-kokoro::Profile InputWindow::readProfile() const {
-    kokoro::Profile profile;
+kokoro::engine::Profile InputWindow::readProfile() const {
+    kokoro::engine::Profile profile;
     for (std::size_t row = 0; row < std::size(NameBoxes); ++row) {
         profile.*ProfileNames[row] = nameBoxes_[row]->text().toStdU16String();
     }
-    profile.gender = selectedOf<kokoro::Gender>(genders_);
-    profile.leaning = selectedOf<kokoro::Leaning>(leanings_);
-    profile.temperament = selectedOf<kokoro::Temperament>(temperaments_);
+    profile.gender = selectedOf<kokoro::engine::Gender>(genders_);
+    profile.leaning = selectedOf<kokoro::engine::Leaning>(leanings_);
+    profile.temperament = selectedOf<kokoro::engine::Temperament>(temperaments_);
     return profile;
 }
 
-std::optional<kokoro::Gender> InputWindow::selectedGender() const {
-    return selectedOf<kokoro::Gender>(genders_);
+std::optional<kokoro::engine::Gender> InputWindow::selectedGender() const {
+    return selectedOf<kokoro::engine::Gender>(genders_);
 }
 
 void InputWindow::diagnose() {
-    const kokoro::Profile profile = readProfile();
-    emit diagnosed(kokoro::Diagnose(profile, source_));
+    const kokoro::engine::Profile profile = readProfile();
+    emit diagnosed(kokoro::engine::Diagnose(profile, source_));
 }
 
 } // namespace kokoro::ui

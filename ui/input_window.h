@@ -18,15 +18,15 @@ class InputWindow : public toolkit::TopLevelWindow {
     Q_OBJECT
 public:
     // Loading the window seeds the program's one random source.
-    explicit InputWindow(kokoro::RandomSource& source);
+    explicit InputWindow(kokoro::engine::RandomSource& source);
 
     // The names exactly as typed and the selected option of each group.
-    kokoro::Profile readProfile() const;
-    std::optional<kokoro::Gender> selectedGender() const;
+    kokoro::engine::Profile readProfile() const;
+    std::optional<kokoro::engine::Gender> selectedGender() const;
 
 signals:
     // A diagnosis of the inputs as they stood when 診断 was pressed.
-    void diagnosed(const kokoro::Diagnosis&);
+    void diagnosed(const kokoro::engine::Diagnosis&);
     // The window is closing, in whatever way; the program ends with it.
     void closing();
 
@@ -39,7 +39,7 @@ private:
     void diagnose();
     void widenTitles();
 
-    kokoro::RandomSource& source_;
+    kokoro::engine::RandomSource& source_;
     // 姓 and 名.
     std::array<QLineEdit*, 2> nameBoxes_{};
     // The options of 性別, 何系 and 性格, each with its choice's value as its id.

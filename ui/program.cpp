@@ -5,7 +5,8 @@
 
 namespace kokoro::ui {
 
-Program::Program(kokoro::RandomSource& source) : input_(std::make_unique<InputWindow>(source)) {
+Program::Program(kokoro::engine::RandomSource& source)
+    : input_(std::make_unique<InputWindow>(source)) {
     connect(input_.get(), &InputWindow::diagnosed, this, &Program::presentDiagnosis);
     connect(input_.get(), &InputWindow::closing, this, &Program::end);
 }
@@ -19,7 +20,7 @@ void Program::start() {
     toolkit::showModeless(input_.get());
 }
 
-void Program::presentDiagnosis(const kokoro::Diagnosis& diagnosis) {
+void Program::presentDiagnosis(const kokoro::engine::Diagnosis& diagnosis) {
     if (!result_) {
         result_ = new ResultWindow;
         connect(result_, &ResultWindow::endRequested, this, &Program::end);

@@ -16,7 +16,7 @@ class Program : public QObject {
     Q_OBJECT
 public:
     // Creates the input window, whose loading seeds the source; nothing is shown yet.
-    explicit Program(kokoro::RandomSource& source);
+    explicit Program(kokoro::engine::RandomSource& source);
     ~Program() override;
 
     void start();
@@ -27,7 +27,7 @@ public:
     IdCardWindow* cardWindow() const { return card_.data(); }
 
     // Shows a diagnosis in the one result window, made anew if it is absent.
-    void presentDiagnosis(const kokoro::Diagnosis&);
+    void presentDiagnosis(const kokoro::engine::Diagnosis&);
     // Issues the card from what the result window shows and the gender selected now.
     void issueCard();
     // Every window closes at once; the program then leaves its event loop.

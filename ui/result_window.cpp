@@ -5,7 +5,6 @@
 #include "labels.h"
 #include "pictures.h"
 #include "result_window_design.h"
-#include "text_conversion.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -21,9 +20,10 @@ namespace {
 using namespace design::result_window;
 
 // The text of the diagnosis that each result row shows, in the order of the design's rows.
-constexpr std::u16string kokoro::Diagnosis::*ResultTexts[] = {
-    &kokoro::Diagnosis::fullName, &kokoro::Diagnosis::nickname, &kokoro::Diagnosis::specialMove,
-    &kokoro::Diagnosis::codeName, &kokoro::Diagnosis::saying};
+constexpr std::u16string kokoro::engine::Diagnosis::*ResultTexts[] = {
+    &kokoro::engine::Diagnosis::fullName, &kokoro::engine::Diagnosis::nickname,
+    &kokoro::engine::Diagnosis::specialMove, &kokoro::engine::Diagnosis::codeName,
+    &kokoro::engine::Diagnosis::saying};
 static_assert(std::size(ResultTexts) == std::size(Results));
 
 } // namespace
@@ -60,9 +60,10 @@ ResultWindow::ResultWindow()
     connect(card, &QPushButton::clicked, this, &ResultWindow::cardRequested);
 }
 
-void ResultWindow::presentDiagnosis(const kokoro::Diagnosis& diagnosis) {
+void ResultWindow::presentDiagnosis(const kokoro::engine::Diagnosis& diagnosis) {
     for (std::size_t row = 0; row < std::size(Results); ++row) {
-        toolkit::setLabelText(results_[row], toQString(diagnosis.*ResultTexts[row]));
+        toolkit::setLabelText(results_[row],
+                              QString::fromStdU16String(diagnosis.*ResultTexts[row]));
     }
 }
 
@@ -75,8 +76,8 @@ void ResultWindow::labelResults() {
     }
 }
 
-kokoro::Diagnosis ResultWindow::shownDiagnosis() const {
-    kokoro::Diagnosis shown;
+kokoro::engine::Diagnosis ResultWindow::shownDiagnosis() const {
+    kokoro::engine::Diagnosis shown;
     for (std::size_t row = 0; row < std::size(Results); ++row) {
         shown.*ResultTexts[row] = results_[row]->text().toStdU16String();
     }

@@ -16,9 +16,9 @@ public:
     ResultWindow();
 
     // Writes the five texts into their labels, in the order of the record, each whole.
-    void presentDiagnosis(const kokoro::Diagnosis&);
+    void presentDiagnosis(const kokoro::engine::Diagnosis&);
     // The five texts exactly as the labels show them now.
-    kokoro::Diagnosis shownDiagnosis() const;
+    kokoro::engine::Diagnosis shownDiagnosis() const;
 
     // Five lines, each caption followed by its text as shown, as they are put on the clipboard.
     QString resultsText() const;

@@ -6,18 +6,10 @@
 #include "text_conversion.h"
 
 #include <QMetaType>
-#include <QString>
 
 #include <optional>
-#include <string>
 
 namespace kokoro::testing {
-
-using ui::toQString;
-
-inline std::u16string toU16(const QString& text) {
-    return text.toStdU16String();
-}
 
 // Choices travel through test tables as option indexes, -1 standing for none.
 template <typename Choice> std::optional<Choice> choiceFromIndex(int index) {
@@ -28,10 +20,11 @@ template <typename Choice> std::optional<Choice> choiceFromIndex(int index) {
 }
 
 // What the input window holds when it opens.
-inline Profile openingProfile() {
+inline engine::Profile openingProfile() {
+    using namespace engine;
     return Profile{u"奈々篠", u"権兵衛", Gender::Male, Leaning::Athletic, Temperament::HotTempered};
 }
 
 } // namespace kokoro::testing
 
-Q_DECLARE_METATYPE(kokoro::Leaning)
+Q_DECLARE_METATYPE(kokoro::engine::Leaning)

@@ -7,7 +7,7 @@
 #include <limits>
 #include <typeinfo>
 
-using namespace kokoro;
+using namespace kokoro::engine;
 using namespace kokoro::testing;
 using namespace Qt::StringLiterals;
 

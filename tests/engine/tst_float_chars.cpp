@@ -16,7 +16,7 @@
 #include <charconv>
 #endif
 
-using namespace kokoro;
+using namespace kokoro::engine;
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include <limits>
 #include <typeinfo>
 
-using namespace kokoro;
+using namespace kokoro::engine;
 using namespace kokoro::testing;
 
 class RandomSourceTest : public QObject {

@@ -5,7 +5,7 @@
 
 #include <ctime>
 
-using namespace kokoro;
+using namespace kokoro::engine;
 using namespace kokoro::testing;
 using namespace Qt::StringLiterals;
 

@@ -3,7 +3,7 @@
 
 #include <QTest>
 
-using namespace kokoro;
+using namespace kokoro::engine;
 using namespace kokoro::testing;
 using namespace Qt::StringLiterals;
 

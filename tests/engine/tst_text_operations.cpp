@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <limits>
 
-using namespace kokoro;
+using namespace kokoro::engine;
 using namespace kokoro::testing;
 using namespace Qt::StringLiterals;
 

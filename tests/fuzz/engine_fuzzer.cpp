@@ -28,7 +28,7 @@
 #include <type_traits>
 #include <utility>
 
-using namespace kokoro;
+using namespace kokoro::engine;
 
 namespace {
 

@@ -40,7 +40,7 @@ namespace {
 
 // A fixed sequence of numbers spread over [0, 1); a copy made at the same position draws the
 // same numbers, which lets the test work out what a diagnosis must show.
-class SequenceSource : public kokoro::RandomSource {
+class SequenceSource : public kokoro::engine::RandomSource {
 public:
     float next() override {
         const std::uint64_t step = position_++;
@@ -138,7 +138,7 @@ private:
     static void settle() { ProgramDriver::settle(); }
 
     // Chooses inputs that differ from one repetition to the next; returns them as a profile.
-    kokoro::Profile chooseInputs(int repetition) const {
+    kokoro::engine::Profile chooseInputs(int repetition) const {
         const QString name = QStringLiteral("奈々篠%1").arg(repetition);
         surname()->setText(name);
         const int gender = repetition % 3;
@@ -148,17 +148,18 @@ private:
         select("何系", leaning);
         select("性格", temperament);
         return {name.toStdU16String(), givenName()->text().toStdU16String(),
-                static_cast<kokoro::Gender>(gender), static_cast<kokoro::Leaning>(leaning),
-                static_cast<kokoro::Temperament>(temperament)};
+                static_cast<kokoro::engine::Gender>(gender),
+                static_cast<kokoro::engine::Leaning>(leaning),
+                static_cast<kokoro::engine::Temperament>(temperament)};
     }
 
     // Diagnoses one set of inputs through 診断; the texts the result window must then show.
     QStringList diagnoseThroughButton(int repetition) {
-        const kokoro::Profile profile = chooseInputs(repetition);
+        const kokoro::engine::Profile profile = chooseInputs(repetition);
         SequenceSource same = source_;
         diagnose();
         settle();
-        return textsOf(kokoro::Diagnose(profile, same));
+        return textsOf(kokoro::engine::Diagnose(profile, same));
     }
 
 private slots:

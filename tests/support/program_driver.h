@@ -21,10 +21,10 @@
 namespace kokoro::testing {
 
 // The five texts of a diagnosis in the order the result window shows them.
-inline QStringList textsOf(const Diagnosis& diagnosis) {
-    return {ui::toQString(diagnosis.fullName), ui::toQString(diagnosis.nickname),
-            ui::toQString(diagnosis.specialMove), ui::toQString(diagnosis.codeName),
-            ui::toQString(diagnosis.saying)};
+inline QStringList textsOf(const engine::Diagnosis& diagnosis) {
+    return {toQString(diagnosis.fullName), toQString(diagnosis.nickname),
+            toQString(diagnosis.specialMove), toQString(diagnosis.codeName),
+            toQString(diagnosis.saying)};
 }
 
 // An option's index in its group, which is the value of the group's choice; -1 outside a group.
@@ -44,7 +44,7 @@ inline QRadioButton* optionOf(const QWidget* input, const QString& group, int in
 
 // The program as the window tests run it: made on a source, with cards that print nowhere
 // (each print handed over, then done), and started.
-inline std::unique_ptr<ui::Program> startedProgram(RandomSource& source) {
+inline std::unique_ptr<ui::Program> startedProgram(engine::RandomSource& source) {
     auto program = std::make_unique<ui::Program>(source);
     program->setCardPrintJobMaker(fakePrintJobs());
     program->start();

@@ -14,7 +14,7 @@ namespace kokoro::testing {
 // Once its numbers are used up it throws, so that a draw the test did not expect fails the
 // test; a source made by thenZeros() gives 0 from then on instead, for window tests that
 // diagnose again and again without caring about the draws.
-class ScriptedSource : public RandomSource {
+class ScriptedSource : public engine::RandomSource {
 public:
     ScriptedSource() = delete;
     ScriptedSource(std::initializer_list<float> numbers) : numbers_(numbers) {}

@@ -12,8 +12,8 @@
 enum class WindowKind { Input, Result, Card };
 
 // A window of that kind, owned by the caller: its close box hides it instead of deleting it.
-inline std::unique_ptr<kokoro::toolkit::TopLevelWindow> makeWindow(WindowKind kind,
-                                                                   kokoro::RandomSource& source) {
+inline std::unique_ptr<kokoro::toolkit::TopLevelWindow>
+makeWindow(WindowKind kind, kokoro::engine::RandomSource& source) {
     std::unique_ptr<kokoro::toolkit::TopLevelWindow> window;
     switch (kind) {
     case WindowKind::Input:
@@ -32,7 +32,7 @@ inline std::unique_ptr<kokoro::toolkit::TopLevelWindow> makeWindow(WindowKind ki
 
 // All three, the input window first, then the result window and the card.
 inline std::vector<std::unique_ptr<kokoro::toolkit::TopLevelWindow>>
-makeAllWindows(kokoro::RandomSource& source) {
+makeAllWindows(kokoro::engine::RandomSource& source) {
     std::vector<std::unique_ptr<kokoro::toolkit::TopLevelWindow>> windows;
     for (const WindowKind kind : {WindowKind::Input, WindowKind::Result, WindowKind::Card}) {
         windows.push_back(makeWindow(kind, source));

@@ -15,8 +15,8 @@
 #include <memory>
 #include <optional>
 
-using kokoro::Diagnosis;
-using kokoro::Gender;
+using kokoro::engine::Diagnosis;
+using kokoro::engine::Gender;
 using kokoro::ui::IdCardWindow;
 using kokoro::ui::InputWindow;
 using kokoro::ui::ResultWindow;

@@ -47,8 +47,8 @@
 #include "silent_server.h"
 #endif
 
-using kokoro::Diagnosis;
-using kokoro::Gender;
+using kokoro::engine::Diagnosis;
+using kokoro::engine::Gender;
 using kokoro::platform::WriteFailure;
 using kokoro::platform::WriteStep;
 using kokoro::platform::WriteWatch;
@@ -913,7 +913,7 @@ private slots:
         }
         const QString path = childFolder + QStringLiteral("/card.png");
         StepGate gate(step);
-        kokoro::RandomSource source;
+        kokoro::engine::RandomSource source;
         std::unique_ptr<Program> program;
         IdCardWindow* card = card_.get();
         if (way == "input window closed") {

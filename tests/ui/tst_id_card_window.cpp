@@ -29,8 +29,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-using kokoro::Diagnosis;
-using kokoro::Gender;
+using kokoro::engine::Diagnosis;
+using kokoro::engine::Gender;
 using kokoro::platform::PrintFailure;
 using kokoro::platform::PrintOutcome;
 using kokoro::testing::FakePrinter;

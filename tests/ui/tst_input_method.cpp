@@ -83,7 +83,7 @@ private slots:
 
         press(key);
         QCOMPARE(diagnosed.count(), 1);
-        const auto diagnosis = diagnosed[0][0].value<kokoro::Diagnosis>();
+        const auto diagnosis = diagnosed[0][0].value<kokoro::engine::Diagnosis>();
         QVERIFY(toQString(diagnosis.fullName).contains(target->text()));
     }
 

@@ -18,9 +18,9 @@
 #include <limits>
 #include <memory>
 
-using kokoro::Gender;
-using kokoro::Leaning;
-using kokoro::Temperament;
+using kokoro::engine::Gender;
+using kokoro::engine::Leaning;
+using kokoro::engine::Temperament;
 using kokoro::ui::InputWindow;
 
 // Notes the length of a line edit's text when its font changes.
@@ -502,7 +502,7 @@ private slots:
         options("性別")[1]->setChecked(true);
         options("何系")[4]->setChecked(true);
         options("性格")[2]->setChecked(true);
-        const kokoro::Profile profile = window_->readProfile();
+        const kokoro::engine::Profile profile = window_->readProfile();
         QCOMPARE(toQString(profile.surname), surname);
         QCOMPARE(toQString(profile.givenName), givenName);
         QCOMPARE(profile.gender, Gender::Okama);
@@ -511,7 +511,7 @@ private slots:
     }
 
     void startChoices() {
-        const kokoro::Profile profile = window_->readProfile();
+        const kokoro::engine::Profile profile = window_->readProfile();
         QCOMPARE(profile.gender, Gender::Male);
         QCOMPARE(profile.leaning, Leaning::Athletic);
         QCOMPARE(profile.temperament, Temperament::HotTempered);
@@ -526,15 +526,15 @@ private slots:
         child<QPushButton>(window_.get(), "診断")->click();
         QCOMPARE(diagnosed.count(), 1);
         QCOMPARE(window_.source().draws() - before, std::size_t(4));
-        const auto diagnosis = diagnosed[0][0].value<kokoro::Diagnosis>();
+        const auto diagnosis = diagnosed[0][0].value<kokoro::engine::Diagnosis>();
         QCOMPARE(toQString(diagnosis.fullName), QStringLiteral("林 権兵衛"));
     }
 
     // Loading the window seeds the source from the clock: it leaves the default sequence.
     void loadSeedsTheSource() {
-        kokoro::RandomSource seeded;
+        kokoro::engine::RandomSource seeded;
         InputWindow window(seeded);
-        kokoro::RandomSource unseeded;
+        kokoro::engine::RandomSource unseeded;
         bool differs = false;
         for (int i = 0; i < 4; ++i) {
             differs = differs || seeded.next() != unseeded.next();

@@ -81,7 +81,7 @@ private slots:
         const QImage portrait = writeManPortrait();
         kokoro::ui::IdCardWindow card;
         card.setAttribute(Qt::WA_DeleteOnClose, false);
-        card.fill(kokoro::Diagnosis{}, kokoro::Gender::Male);
+        card.fill(kokoro::engine::Diagnosis{}, kokoro::engine::Gender::Male);
         card.show();
         QVERIFY(QTest::qWaitForWindowExposed(&card));
         auto* face = child<QLabel>(&card, "顔");

@@ -9,7 +9,7 @@
 
 #include <memory>
 
-using kokoro::Diagnosis;
+using kokoro::engine::Diagnosis;
 using kokoro::ui::ResultWindow;
 
 namespace {

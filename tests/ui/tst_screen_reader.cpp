@@ -19,7 +19,7 @@
 #include <chrono>
 #include <initializer_list>
 
-using kokoro::Gender;
+using kokoro::engine::Gender;
 using kokoro::testing::HangWatch;
 using kokoro::toolkit::NameBox;
 using kokoro::ui::IdCardWindow;
@@ -30,8 +30,8 @@ Q_DECLARE_METATYPE(QAccessible::TextBoundaryType)
 
 namespace {
 
-const kokoro::Diagnosis Sample{u"山田 花子", u"デューク山田", u"怒りの花子パンチ",
-                               u"ダッシュ山田イカール 50", u"山田の上にも三年"};
+const kokoro::engine::Diagnosis Sample{u"山田 花子", u"デューク山田", u"怒りの花子パンチ",
+                                       u"ダッシュ山田イカール 50", u"山田の上にも三年"};
 
 // Far more than any answer takes on a loaded machine; only a hang comes near it.
 constexpr std::chrono::seconds HangLimit{120};

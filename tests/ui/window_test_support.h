@@ -29,7 +29,7 @@
 
 using kokoro::testing::child;
 using kokoro::testing::ScriptedSource;
-using kokoro::ui::toQString;
+using kokoro::testing::toQString;
 
 // A file in the test program's folder, where the card looks for its portraits.
 inline QString besideProgram(const QString& file) {
@@ -108,7 +108,7 @@ private:
 
 // Starts the program as the window tests run it, with a user at its keys; false when its input
 // window never becomes the active window.
-inline bool startWithUser(kokoro::RandomSource& source,
+inline bool startWithUser(kokoro::engine::RandomSource& source,
                           std::unique_ptr<kokoro::ui::Program>& program,
                           std::unique_ptr<kokoro::testing::ProgramDriver>& user) {
     program = kokoro::testing::startedProgram(source);
@@ -156,5 +156,5 @@ inline void checkLabel(const QWidget* window) {
     QCOMPARE(label->textFormat(), Qt::PlainText);
 }
 
-Q_DECLARE_METATYPE(kokoro::Diagnosis)
-Q_DECLARE_METATYPE(std::optional<kokoro::Gender>)
+Q_DECLARE_METATYPE(kokoro::engine::Diagnosis)
+Q_DECLARE_METATYPE(std::optional<kokoro::engine::Gender>)

@@ -65,19 +65,20 @@ int main() {
             draws.push_back(
                 std::bit_cast<float>(static_cast<std::uint32_t>(std::stoul(bits, nullptr, 16))));
         }
-        const kokoro::Profile profile{
-            fromHex(surname), fromHex(givenName), choice<kokoro::Gender>(gender, 3),
-            choice<kokoro::Leaning>(leaning, 5), choice<kokoro::Temperament>(temperament, 5)};
+        const kokoro::engine::Profile profile{fromHex(surname), fromHex(givenName),
+                                              choice<kokoro::engine::Gender>(gender, 3),
+                                              choice<kokoro::engine::Leaning>(leaning, 5),
+                                              choice<kokoro::engine::Temperament>(temperament, 5)};
         auto source = kokoro::testing::ScriptedSource::thenZeros();
         for (const float draw : draws) {
             source.push({draw});
         }
         try {
-            const kokoro::Diagnosis d = kokoro::Diagnose(profile, source);
+            const kokoro::engine::Diagnosis d = kokoro::engine::Diagnose(profile, source);
             std::cout << toHex(d.fullName) << ' ' << toHex(d.nickname) << ' '
                       << toHex(d.specialMove) << ' ' << toHex(d.codeName) << ' ' << toHex(d.saying)
                       << '\n';
-        } catch (const kokoro::ArithmeticError&) {
+        } catch (const kokoro::engine::ArithmeticError&) {
             std::cout << "ArithmeticError\n";
         }
     }

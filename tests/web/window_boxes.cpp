@@ -99,7 +99,7 @@ QJsonObject boxesOf(const QWidget* window) {
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     kokoro::ui::Application application(argc, argv);
-    kokoro::RandomSource source;
+    kokoro::engine::RandomSource source;
     const auto program = kokoro::testing::startedProgram(source);
     const kokoro::testing::ProgramDriver driver(*program);
     driver.diagnose();

@@ -14,9 +14,9 @@ namespace {
 
 // The page's one source, seeded from the clock when the page loads the module, as the desktop
 // program seeds its own at start; every diagnosis of the page draws from it.
-kokoro::RandomSource& pageSource() {
-    static kokoro::RandomSource source = [] {
-        kokoro::RandomSource seeded;
+kokoro::engine::RandomSource& pageSource() {
+    static kokoro::engine::RandomSource source = [] {
+        kokoro::engine::RandomSource seeded;
         seeded.seedFromClock();
         return seeded;
     }();
@@ -25,7 +25,7 @@ kokoro::RandomSource& pageSource() {
 
 // Plays back given numbers, so that a test can hold the page's texts against the desktop's
 // for the same draws.
-class GivenSource : public kokoro::RandomSource {
+class GivenSource : public kokoro::engine::RandomSource {
 public:
     explicit GivenSource(std::vector<float> numbers) : numbers_(std::move(numbers)) {}
     float next() override { return next_ < numbers_.size() ? numbers_[next_++] : 0.0f; }
@@ -40,9 +40,9 @@ private:
 constexpr int DrawBits = 24;
 
 // Hands on the numbers of another source and keeps each as its whole number of 2^-24.
-class RecordingSource : public kokoro::RandomSource {
+class RecordingSource : public kokoro::engine::RandomSource {
 public:
-    explicit RecordingSource(kokoro::RandomSource& from) : from_(from) {}
+    explicit RecordingSource(kokoro::engine::RandomSource& from) : from_(from) {}
     float next() override {
         const float number = from_.next();
         draws_.push_back(static_cast<std::uint32_t>(std::ldexp(number, DrawBits)));
@@ -51,13 +51,13 @@ public:
     const std::vector<std::uint32_t>& draws() const { return draws_; }
 
 private:
-    kokoro::RandomSource& from_;
+    kokoro::engine::RandomSource& from_;
     std::vector<std::uint32_t> draws_;
 };
 
 // Plays back the whole numbers that a RecordingSource kept. One of 2^24 or more makes a number
 // of 1 or more, which the engine refuses as it refuses any source's.
-class DrawnSource : public kokoro::RandomSource {
+class DrawnSource : public kokoro::engine::RandomSource {
 public:
     explicit DrawnSource(std::vector<std::uint32_t> draws) : draws_(std::move(draws)) {}
     float next() override {
@@ -78,22 +78,24 @@ template <typename Choice> std::optional<Choice> choice(int index, int count) {
     return static_cast<Choice>(index);
 }
 
-kokoro::Profile profileOf(const std::u16string& surname, const std::u16string& givenName,
-                          int gender, int leaning, int temperament) {
-    return {surname, givenName, choice<kokoro::Gender>(gender, 3),
-            choice<kokoro::Leaning>(leaning, 5), choice<kokoro::Temperament>(temperament, 5)};
+kokoro::engine::Profile profileOf(const std::u16string& surname, const std::u16string& givenName,
+                                  int gender, int leaning, int temperament) {
+    return {surname, givenName, choice<kokoro::engine::Gender>(gender, 3),
+            choice<kokoro::engine::Leaning>(leaning, 5),
+            choice<kokoro::engine::Temperament>(temperament, 5)};
 }
 
 // The five texts in the result window's order, each as its UTF-16 code units, or an empty list
 // when a draw went wrong. Code units and not strings: embind's own conversion of a returned
 // string turns a lone surrogate, which a typed name may hold, into U+FFFD once the text is
 // longer than 16 code units; engine-texts.js makes the strings.
-emscripten::val texts(const kokoro::Profile& profile, kokoro::RandomSource& source) {
+emscripten::val texts(const kokoro::engine::Profile& profile,
+                      kokoro::engine::RandomSource& source) {
     emscripten::val list = emscripten::val::array();
-    kokoro::Diagnosis d;
+    kokoro::engine::Diagnosis d;
     try {
-        d = kokoro::Diagnose(profile, source);
-    } catch (const kokoro::ArithmeticError&) {
+        d = kokoro::engine::Diagnose(profile, source);
+    } catch (const kokoro::engine::ArithmeticError&) {
         return list;
     }
     for (const std::u16string* text :
