@@ -328,7 +328,10 @@ describe('the browser\'s own Print', () => {
                  return Math.abs(width / 300 * 25.4 - 97.1) < 0.3 && Math.abs(height / 300 * 25.4 - 32.3) < 0.3;
              };
              // The right end of the name's line on the printed card, in dots at 300 dpi: the
-             // full name, which no draw changes, tells one person's card from another's.
+             // full name, which no draw changes, tells one person's card from another's. Only
+             // the rows inside the line's box (240 to 495 twips) clear of the code name above it
+             // (to 255) and the nickname below it (from 480) are read: their drawn texts differ
+             // from draw to draw and reach into the box's edges.
              const nameLineEnd = (file) => {
                  const picture = `${file}.picture`;
                  execFileSync('pdftoppm', ['-r', '300', '-gray', '-singlefile', file, picture]);
@@ -336,7 +339,7 @@ describe('the browser\'s own Print', () => {
                  const [header, width, height] = pgm.toString('latin1', 0, 64)
                      .match(/^P5\s+(\d+)\s+(\d+)\s+\d+\s/).map((one, at) => (at ? Number(one) : one));
                  let right = -1;
-                 for (let y = Math.ceil(height * 240 / 1830); y < Math.floor(height * 495 / 1830); ++y) {
+                 for (let y = Math.ceil(height * 270 / 1830); y < Math.floor(height * 470 / 1830); ++y) {
                      for (let x = 0; x < width; ++x) {
                          if (pgm[header.length + y * width + x] > 64) {
                              right = Math.max(right, x);
