@@ -46,6 +46,9 @@ after(async () => {
 
 const inWindow = (window, name, index) => `#${window} [data-name="${name}"]` +
     (index === undefined ? '' : `[data-index="${index}"]`);
+// A text with each lone surrogate as U+FFFD, as a clipboard holds it (String's own
+// toWellFormed is newer than Debian 12's node).
+const wellFormed = (text) => text.replace(/[\uD800-\uDBFF](?![\uDC00-\uDFFF])|(?<![\uD800-\uDBFF])[\uDC00-\uDFFF]/g, '\uFFFD');
 const shownNames = (page) => page.evaluate(() => window.kokoroPage.shownWindows().map((shown) => shown.name));
 const settle = (page) => page.evaluate(() => window.kokoroPage.ready);
 // The windows' texts as the page shows them, for a screen or a friend to compare.
@@ -242,7 +245,7 @@ describe('a friend\'s link in a fresh browser', () => {
                      await page.keyboard.up('Control');
                      const copied = await page.evaluate(() => navigator.clipboard.readText());
                      assert.equal(copied, ['あなたの本名：', 'あなたのあだ名：', 'あなたの必殺技：', 'あなたのｺｰﾄﾞﾈｰﾑ：',
-                         'あなたの名言：'].map((caption, index) => caption + texts[index].toWellFormed()).join('\n'), label);
+                         'あなたの名言：'].map((caption, index) => caption + wellFormed(texts[index])).join('\n'), label);
                      const shown = await shownTexts(page);
                      const cardLines = [`CodeName：${texts[3]}`, `●Name：${texts[0]}`, `●Nickname：${texts[1]}`,
                          `●Skill：${texts[2]}`, `●Wise saying：${texts[4]}`, ['MAN', 'OKAMA', 'WOMAN'][gender]];
