@@ -14,8 +14,9 @@ needs_orca "$@"
 command -v chromium >/dev/null || skip "chromium is not installed"
 start_orca_session
 
-# The site on a port of its own, as any static host serves it.
-"$python" -m http.server --bind 127.0.0.1 --directory "$site" 0 >"$work/http.log" 2>&1 &
+# The site on a port of its own, as any static host serves it; unbuffered (-u), since its port
+# is read from what it prints into a file.
+"$python" -u -m http.server --bind 127.0.0.1 --directory "$site" 0 >"$work/http.log" 2>&1 &
 session_pids="$session_pids $!"
 port=""
 for _ in $(seq 100); do
