@@ -3,13 +3,13 @@
 // a link cut short, edited or of a later format is told, never misread.
 'use strict';
 const assert = require('node:assert/strict');
-const { execFileSync } = require('node:child_process');
 const fs = require('node:fs');
 const path = require('node:path');
 const vm = require('node:vm');
 const { before, test } = require('node:test');
 const { importSiteModule } = require('./site-modules.js');
 
+const { hex, nativeAnswers } = require('./native-engine');
 const { siteFolder } = require('./site-folder');
 
 const site = siteFolder();
@@ -81,17 +81,9 @@ function randomStates(count) {
     });
 }
 
-const bits = (number) => {
-    const view = new DataView(new ArrayBuffer(4));
-    view.setFloat32(0, number);
-    return view.getUint32(0).toString(16).padStart(8, '0');
-};
-const hex = (text) => text === '' ? '-' :
-    Array.from({ length: text.length }, (_, index) =>
-        text.charCodeAt(index).toString(16).padStart(4, '0')).join('');
-const nativeLine = ({ profile, draws }) => [hex(profile.surname), hex(profile.givenName),
-    profile.gender, profile.leaning, profile.temperament,
-    ...draws.map((draw) => bits(draw / 2 ** 24))].join(' ');
+// A diagnosis of the address as the native engine takes it: its draws as numbers below 1.
+const nativeDiagnosis = ({ profile, draws }) =>
+    ({ ...profile, draws: draws.map((draw) => draw / 2 ** 24) });
 
 test('1000 random links, read by the page\'s address code, give the desktop engine\'s texts', () => {
     assert.ok(nativeTexts && fs.existsSync(nativeTexts), 'KOKORO_ENGINE_TEXTS names no program');
@@ -104,9 +96,8 @@ test('1000 random links, read by the page\'s address code, give the desktop engi
         assert.deepEqual(read[index], { state: states[index] }, `link ${index}`);
     });
     const diagnoses = read.flatMap(({ state }) => [state.result, state.card].filter(Boolean));
-    const input = states.flatMap((state) => [state.result, state.card].filter(Boolean))
-        .map(nativeLine).join('\n') + '\n';
-    const expected = execFileSync(nativeTexts, { input, maxBuffer: 256 << 20 }).toString().split('\n');
+    const expected = nativeAnswers(nativeTexts, states.flatMap((state) =>
+        [state.result, state.card].filter(Boolean)).map(nativeDiagnosis));
     assert.ok(diagnoses.length > 1000);
     diagnoses.forEach(({ profile, draws }, index) => {
         const texts = engine.diagnoseFromDraws(profile.surname, profile.givenName, profile.gender,

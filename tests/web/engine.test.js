@@ -2,11 +2,11 @@
 // the same five texts, code unit for code unit.
 'use strict';
 const assert = require('node:assert/strict');
-const { execFileSync } = require('node:child_process');
 const fs = require('node:fs');
 const path = require('node:path');
 const { before, test } = require('node:test');
 
+const { hex, nativeAnswers } = require('./native-engine');
 const { siteFolder } = require('./site-folder');
 
 const site = siteFolder();
@@ -34,15 +34,6 @@ function generator(seed) {
         return state / 2 ** 32;
     };
 }
-
-const bits = (number) => {
-    const view = new DataView(new ArrayBuffer(4));
-    view.setFloat32(0, number);
-    return view.getUint32(0).toString(16).padStart(8, '0');
-};
-const hex = (text) => text === '' ? '-' :
-    Array.from({ length: text.length }, (_, index) =>
-        text.charCodeAt(index).toString(16).padStart(4, '0')).join('');
 
 // Draws as the random source makes them (24-bit multiples), the edges of the slots and of
 // the range, and numbers the engine refuses.
@@ -83,10 +74,7 @@ function pageTexts(drawn) {
 test('the page\'s engine gives the desktop\'s five texts for 4000 draws and names', () => {
     assert.ok(nativeTexts && fs.existsSync(nativeTexts), 'KOKORO_ENGINE_TEXTS names no program');
     const all = cases(4000);
-    const input = all.map((drawn) => [hex(drawn.surname), hex(drawn.givenName), drawn.gender, drawn.leaning,
-        drawn.temperament, ...drawn.draws.map(bits)].join(' ')).join('\n') + '\n';
-    const expected = execFileSync(nativeTexts, { input, maxBuffer: 64 << 20 }).toString()
-        .split('\n');
+    const expected = nativeAnswers(nativeTexts, all);
     let refused = 0;
     all.forEach((drawn, index) => {
         const got = pageTexts(drawn);
