@@ -716,10 +716,10 @@ private slots:
                 QSKIP("a stalled name lookup needs root and mounts of the test's own "
                       "(tests/ui/own-mounts.sh)");
             }
-            nameServer_ = std::make_unique<SilentNameServer>("127.77.0.1");
+            nameServer_ = std::make_unique<SilentNameServer>();
             QVERIFY(nameServer_->isListening());
-            QVERIFY(mountOver("/etc/resolv.conf",
-                              "nameserver 127.77.0.1\noptions timeout:30 attempts:1\n"));
+            QVERIFY(mountOver("/etc/resolv.conf", "nameserver " + nameServer_->address() +
+                                                      "\noptions timeout:30 attempts:1\n"));
             QVERIFY(mountOver("/etc/nsswitch.conf", "hosts: dns\n"));
             qputenv("CUPS_SERVER", "kokoro-stalls.test:631");
             break;
