@@ -228,8 +228,14 @@ make_sources_archive() {
 
 test_program() {
     local status=0
-    ctest --test-dir "$build" --output-on-failure -j"${KOKORO_WINDOWS_TEST_JOBS:-4}" || status=$?
-    # The build's Wine server would otherwise linger a few seconds past the last test.
+    # One Wine server for the build's prefix, shared by the tests, from the first to the last.
+    "$build/wine-run.sh" --server-start || status=$?
+    if [ "$status" -eq 0 ]; then
+        ctest --test-dir "$build" --output-on-failure -j"${KOKORO_WINDOWS_TEST_JOBS:-4}" ||
+            status=$?
+    else
+        echo "windows: cannot start the Wine server of $build/wine-prefix" >&2
+    fi
     "$build/wine-run.sh" --server-kill || true
     return "$status"
 }

@@ -62,6 +62,8 @@ shoot_input_window() {
     else
         unset FONTCONFIG_FILE
     fi
+    # The registry files are read by the server, started once they are as the test wants them.
+    "$wine_run" --server-start || fail "cannot start the Wine server for $name"
     # A caret that does not blink, so that the pictures do not hang on the moment they are taken.
     "$wine_run" reg add 'HKCU\Control Panel\Desktop' /v CursorBlinkRate /t REG_SZ /d -1 /f \
         >/dev/null 2>&1 || fail "cannot stop the caret blinking in Wine's registry"

@@ -24,18 +24,43 @@ dialog_key="$qt_key\\OrganizationDefaults\\FileDialog"
 "$wine_run" reg delete "$qt_key" /f >/dev/null 2>&1
 "$wine_run" reg query "$qt_key" >/dev/null 2>&1 && fail "cannot remove $qt_key before the test"
 
-# A key as text; reg export writes UTF-16.
+# A key as text; reg export writes UTF-16. Status 1 when the key is not there; 2, with what reg
+# said, when reg could not export it three times over for another reason: reading a key changes
+# nothing, and the program under test is not reg.
+key_file_in_windows="Z:${work//\//\\}\\key.reg"
 exported() {
-    rm -f "$work/key.reg"
-    "$wine_run" reg export "$1" "$("$wine_run" winepath -w "$work/key.reg" 2>/dev/null |
-        tr -d '\r')" /y >/dev/null 2>&1 || return 1
-    iconv -f UTF-16 -t UTF-8 "$work/key.reg" | tr -d '\r'
+    local status
+    for _ in 1 2 3; do
+        status=0
+        rm -f "$work/key.reg"
+        "$wine_run" reg export "$1" "$key_file_in_windows" /y >"$work/reg.log" 2>&1 || status=$?
+        if [ "$status" -eq 0 ]; then
+            iconv -f UTF-16 -t UTF-8 "$work/key.reg" | tr -d '\r'
+            return 0
+        fi
+        grep -q "Unable to find the specified registry key" "$work/reg.log" && return 1
+        echo "reg export $1 ended with status $status: $(tr -d '\r' <"$work/reg.log")" >&2
+        sleep 1
+    done
+    return 2
+}
+
+# Ends the test when the export of KEY ended with STATUS other than 0, saying WHAT-IF-GONE
+# when the key was not there.
+fail_unless_read() {
+    case $1 in
+        0) ;;
+        1) fail "$3" ;;
+        *) fail "cannot read $2" ;;
+    esac
 }
 
 # The user's keys of programs, by name: all but those of Windows' own and Wine's, which Windows'
-# dialog and Wine keep for themselves.
+# dialog and Wine keep for themselves. Its status is that of the export.
 program_keys() {
-    exported 'HKCU\Software' | sed -n 's/^\[HKEY_CURRENT_USER\\Software\\\(.*\)\]$/\1/p' |
+    local software
+    software=$(exported 'HKCU\Software') || return
+    sed -n 's/^\[HKEY_CURRENT_USER\\Software\\\(.*\)\]$/\1/p' <<<"$software" |
         grep -v -e '^Microsoft\(\\\|$\)' -e '^Wine\(\\\|$\)' | sort
 }
 
@@ -86,7 +111,9 @@ end_program() {
 }
 
 start_x_session
-keys_before=$(program_keys) || fail "cannot read the keys of HKCU\\Software"
+read=0
+keys_before=$(program_keys) || read=$?
+fail_unless_read "$read" 'HKCU\Software' "HKCU\\Software is not there"
 
 # A first save on a registry without Qt's key.
 issue_card
@@ -115,7 +142,9 @@ say "card.png became card.pdf with the PDF filter, and was saved so"
 end_program
 "$wine_run" reg query "$qt_key" >/dev/null 2>&1 &&
     fail "the program left $qt_key: $("$wine_run" reg query "$qt_key" /s | tr -d '\r')"
-keys_after=$(program_keys) || fail "cannot read the keys of HKCU\\Software"
+read=0
+keys_after=$(program_keys) || read=$?
+fail_unless_read "$read" 'HKCU\Software' "HKCU\\Software is not there after the saves"
 [ "$keys_after" = "$keys_before" ] || fail "the saves wrote the keys
 $(comm -13 <(echo "$keys_before") <(echo "$keys_after"))"
 say "the saves wrote no key of Qt's, nor any other outside Windows' and Wine's own"
@@ -123,19 +152,24 @@ say "the saves wrote no key of Qt's, nor any other outside Windows' and Wine's o
 # Saves the card under the offered name while another Qt program writes its dialog's key, and
 # checks that the key stays as that program wrote it.
 save_while_other_program_writes() {
-    local saved_before before after
+    local saved_before before after read
     saved_before=$(find "$pictures" -name 'IDカード_*.png' | wc -l)
     issue_card
     open_save_dialog
     other_program_writes "$1"
-    before=$(exported "$dialog_key") || fail "cannot read back $dialog_key"
+    read=0
+    before=$(exported "$dialog_key") || read=$?
+    fail_unless_read "$read" "$dialog_key" "$dialog_key is not there once written"
     xdotool key --clearmodifiers Return
     for _ in $(seq 100); do
         [ "$(find "$pictures" -name 'IDカード_*.png' | wc -l)" -gt "$saved_before" ] && break
         sleep 0.1
     done
     end_program
-    after=$(exported "$dialog_key") || fail "the program removed the key $dialog_key of another program"
+    read=0
+    after=$(exported "$dialog_key") || read=$?
+    fail_unless_read "$read" "$dialog_key" \
+        "the program removed the key $dialog_key of another program"
     [ "$after" = "$before" ] || fail "the program changed $dialog_key from
 $before
 to

@@ -2,7 +2,7 @@
 # ../e2e/lib/x-session.sh, with wine_run naming the build's wine-run.sh.
 #
 # Each test gets a Wine prefix of its own (Wine puts all programs of a prefix on the display
-# of the first), whose server is ended with the X session.
+# of the first), whose server runs from here until it is ended with the X session.
 #
 # press_until RE WHAT TARGET KEY...  presses KEY... in TARGET until a window matching RE is up;
 #                                    its id in $window
@@ -15,7 +15,17 @@
 #                     印刷; the card in $card_window, the question box in $window
 : "${work:?set by x-session.sh}" "${wine_run:?the wine-run.sh of the build}" "${program_pid?}"
 export KOKORO_WINEPREFIX="$work/wine-prefix"
-trap '"$wine_run" --server-kill 2>/dev/null; x_session_cleanup' EXIT
+# Ends the servers of all the prefixes that the test made below its folder, which run until
+# they are ended, whichever way the test ends.
+end_wine_servers() {
+    local registry
+    for registry in "$work"/*/system.reg; do
+        [ -f "$registry" ] || continue
+        KOKORO_WINEPREFIX=$(dirname "$registry") "$wine_run" --server-kill 2>/dev/null
+    done
+}
+trap 'end_wine_servers; x_session_cleanup' EXIT
+"$wine_run" --server-start || fail "cannot start the Wine server of the test's prefix"
 
 # A window that Wine has just mapped can miss the first keys while Wine is still making it
 # the active window; the keys are pressed again while nothing has come of them.
