@@ -47,10 +47,13 @@ later_msi_name=$(windows_name "$work/kokoromitoosu-$later.msi")
 user_dir=$(find "$prefix/drive_c/users" -mindepth 1 -maxdepth 1 -type d ! -name Public | head -n 1)
 program_dir="$user_dir/AppData/Local/Programs/Kokoromitoosu"
 start_menu="$user_dir/AppData/Roaming/Microsoft/Windows/Start Menu/Programs"
-# Everything of the prefix but its temporary files and the registry, which is read apart.
+# Everything of the prefix but its temporary files, the registry, which is read apart, and the
+# spooler's folder, where Wine copies the drivers of this machine's printers for each Windows
+# it knows whenever a program first looks at the printers (the installed program does).
 prefix_files() {
     (cd "$prefix/drive_c" && find . -path ./windows/temp -prune -o -path './users/*/Temp' \
-        -prune -o -path '*/AppData/Local/Temp' -prune -o -print | LC_ALL=C sort)
+        -prune -o -path '*/AppData/Local/Temp' -prune -o -path ./windows/system32/spool -prune \
+        -o -print | LC_ALL=C sort)
 }
 prefix_files >"$work/before"
 
