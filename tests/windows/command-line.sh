@@ -52,6 +52,16 @@ instead of
 $(printf '%s\n' "$expected" | sed 's/^/    | /')"
 }
 
+# The names of the display's windows that are shown and named, a line each, for a failure's
+# message.
+shown_windows() {
+    local id name
+    for id in $(xdotool search --onlyvisible --name '' 2>/dev/null); do
+        name=$(xdotool getwindowname "$id" 2>/dev/null)
+        [ -n "$name" ] && printf '\n    %s' "$name"
+    done
+}
+
 windows_program=$("$wine_run" winepath -w "$program" 2>/dev/null | tr -d '\r')
 prompt_script="$work/answer.cmd"
 # %* hands on the arguments as typed; the status of start /wait is the program's own.
@@ -90,8 +100,12 @@ status=$expected_status"
 
     # Started apart from any console, as from a shortcut: a message box of the program's name.
     start_program "$wine_run" --folder-only start /wait /unix "$program" "${words[@]}"
-    "$wine_run" "$message_box_text" ココロミトオス 30 >"$work/box" 2>"$work/box.err" ||
-        fail "no message box without a console: $(cat "$work/box.err")"
+    if ! "$wine_run" "$message_box_text" ココロミトオス 30 >"$work/box" 2>"$work/box.err"; then
+        state="the program has ended"
+        kill -0 "$program_pid" 2>/dev/null && state="the program still runs"
+        fail "no message box without a console: $(cat "$work/box.err"); $state; the display's" \
+            "windows: $(shown_windows)"
+    fi
     expect_text "the message box without a console" "$(tr -d '\r' <"$work/box")" "$text"
     wait_for_exit 20
     [ "$status" = "$expected_status" ] ||
