@@ -1,6 +1,8 @@
 // A relay on the loopback that is slow to accept, as a busy server across a network is.
 #pragma once
 
+#include "loopback_listener.h"
+
 #include <QByteArray>
 #include <QFile>
 #include <QLocalSocket>
@@ -27,21 +29,13 @@
 // with its second request.
 class SlowAcceptRelay : public QObject {
 public:
-    explicit SlowAcceptRelay(QString scheduler)
-        : scheduler_(std::move(scheduler)),
-          fd_(::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0)) {
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t size = sizeof address;
-        auto* named = reinterpret_cast<sockaddr*>(&address);
+    explicit SlowAcceptRelay(QString scheduler) : scheduler_(std::move(scheduler)) {
         // A queue of one: a single connection that is never accepted fills it.
-        if (fd_ < 0 || ::bind(fd_, named, size) != 0 || ::listen(fd_, 0) != 0 ||
-            ::getsockname(fd_, named, &size) != 0) {
+        fd_ = listenOnLoopback(0, address_);
+        if (fd_ < 0) {
             return;
         }
-        port_ = ntohs(address.sin_port);
-        address_ = address;
+        port_ = ntohs(address_.sin_port);
         connect(&watch_, &QTimer::timeout, this, [this] {
             if (clientWaiting()) {
                 keptWaiting_ = true;
@@ -136,7 +130,7 @@ private:
     }
 
     QString scheduler_;
-    int fd_;
+    int fd_ = -1;
     int filler_ = -1;
     int port_ = 0;
     sockaddr_in address_{};

@@ -1,6 +1,8 @@
 // A server on the loopback that answers every connection one byte a second, for minutes.
 #pragma once
 
+#include "loopback_listener.h"
+
 #include <QByteArray>
 #include <QTimer>
 
@@ -14,14 +16,10 @@
 class TrickleServer {
 public:
     // Listens on a free port of 127.0.0.1; the bytes go out while the event loop runs.
-    TrickleServer() : fd_(::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0)) {
+    TrickleServer() {
         sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t size = sizeof address;
-        auto* named = reinterpret_cast<sockaddr*>(&address);
-        if (fd_ < 0 || ::bind(fd_, named, size) != 0 || ::listen(fd_, 16) != 0 ||
-            ::getsockname(fd_, named, &size) != 0) {
+        fd_ = listenOnLoopback(16, address);
+        if (fd_ < 0) {
             return;
         }
         port_ = ntohs(address.sin_port);
@@ -57,7 +55,7 @@ private:
         ++sent_;
     }
 
-    int fd_;
+    int fd_ = -1;
     int port_ = 0;
     QByteArray reply_;
     QTimer tick_;
