@@ -62,21 +62,20 @@ msiexec() {
         fail "msiexec $* failed: $(cat "$work/msiexec.log")"
 }
 # The installed programs' entries named ココロミトオス, as "version|publisher": a per-user
-# install has its entry in the user's hive on Windows, in the machine's under Wine. reg export
-# writes UTF-16, which keeps the Japanese name that reg query's console output loses.
+# install has its entry in the user's hive on Windows, in the machine's under Wine. An export
+# keeps the Japanese name that reg query's console output loses.
+uninstall_key='Software\Microsoft\Windows\CurrentVersion\Uninstall'
 entries() {
-    local hive
+    local hive uninstall
     for hive in HKCU HKLM; do
-        rm -f "$work/uninstall.reg"
-        "$wine_run" reg export "$hive\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall" \
-            "$(windows_name "$work")\\uninstall.reg" /y >/dev/null 2>&1 || continue
-        iconv -f UTF-16 -t UTF-8 "$work/uninstall.reg" | tr -d '\r' | awk -F '=' '
+        uninstall=$(registry_key "$hive\\$uninstall_key") || continue
+        awk -F '=' '
             function flush() { if (name == "ココロミトオス") print version "|" publisher }
             /^\[/ { flush(); name = version = publisher = "" }
             $1 == "\"DisplayName\"" { name = $2; gsub(/"/, "", name) }
             $1 == "\"DisplayVersion\"" { version = $2; gsub(/"/, "", version) }
             $1 == "\"Publisher\"" { publisher = $2; gsub(/"/, "", publisher) }
-            END { flush() }'
+            END { flush() }' <<<"$uninstall"
     done
 }
 # After msiexec /x: no file or folder of the program's is left in the prefix, and no entry.

@@ -24,27 +24,6 @@ dialog_key="$qt_key\\OrganizationDefaults\\FileDialog"
 "$wine_run" reg delete "$qt_key" /f >/dev/null 2>&1
 "$wine_run" reg query "$qt_key" >/dev/null 2>&1 && fail "cannot remove $qt_key before the test"
 
-# A key as text; reg export writes UTF-16. Status 1 when the key is not there; 2, with what reg
-# said, when reg could not export it three times over for another reason: reading a key changes
-# nothing, and the program under test is not reg.
-key_file_in_windows="Z:${work//\//\\}\\key.reg"
-exported() {
-    local status
-    for _ in 1 2 3; do
-        status=0
-        rm -f "$work/key.reg"
-        "$wine_run" reg export "$1" "$key_file_in_windows" /y >"$work/reg.log" 2>&1 || status=$?
-        if [ "$status" -eq 0 ]; then
-            iconv -f UTF-16 -t UTF-8 "$work/key.reg" | tr -d '\r'
-            return 0
-        fi
-        grep -q "Unable to find the specified registry key" "$work/reg.log" && return 1
-        echo "reg export $1 ended with status $status: $(tr -d '\r' <"$work/reg.log")" >&2
-        sleep 1
-    done
-    return 2
-}
-
 # Ends the test when the export of KEY ended with STATUS other than 0, saying WHAT-IF-GONE
 # when the key was not there.
 fail_unless_read() {
@@ -59,7 +38,7 @@ fail_unless_read() {
 # dialog and Wine keep for themselves. Its status is that of the export.
 program_keys() {
     local software
-    software=$(exported 'HKCU\Software') || return
+    software=$(registry_key 'HKCU\Software') || return
     sed -n 's/^\[HKEY_CURRENT_USER\\Software\\\(.*\)\]$/\1/p' <<<"$software" |
         grep -v -e '^Microsoft\(\\\|$\)' -e '^Wine\(\\\|$\)' | sort
 }
@@ -158,7 +137,7 @@ save_while_other_program_writes() {
     open_save_dialog
     other_program_writes "$1"
     read=0
-    before=$(exported "$dialog_key") || read=$?
+    before=$(registry_key "$dialog_key") || read=$?
     fail_unless_read "$read" "$dialog_key" "$dialog_key is not there once written"
     xdotool key --clearmodifiers Return
     for _ in $(seq 100); do
@@ -167,7 +146,7 @@ save_while_other_program_writes() {
     done
     end_program
     read=0
-    after=$(exported "$dialog_key") || read=$?
+    after=$(registry_key "$dialog_key") || read=$?
     fail_unless_read "$read" "$dialog_key" \
         "the program removed the key $dialog_key of another program"
     [ "$after" = "$before" ] || fail "the program changed $dialog_key from

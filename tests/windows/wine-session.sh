@@ -13,6 +13,7 @@
 #                     $card_window
 # ask_to_print_card   starts a session and the packaged program, issues the card and presses
 #                     印刷; the card in $card_window, the question box in $window
+# registry_key KEY    the key of the prefix's registry as text; status 1 when it is not there
 : "${work:?set by x-session.sh}" "${wine_run:?the wine-run.sh of the build}" "${program_pid?}"
 export KOKORO_WINEPREFIX="$work/wine-prefix"
 # Ends the servers of all the prefixes that the test made below its folder, which run until
@@ -26,6 +27,26 @@ end_wine_servers() {
 }
 trap 'end_wine_servers; x_session_cleanup' EXIT
 "$wine_run" --server-start || fail "cannot start the Wine server of the test's prefix"
+
+# A key as text; reg export writes UTF-16. Status 1 when the key is not there; 2, with what reg
+# said, when reg could not export it three times over for another reason: reading a key changes
+# nothing, and the program under test is not reg.
+registry_key() {
+    local status file="Z:${work//\//\\}\\key.reg"
+    for _ in 1 2 3; do
+        status=0
+        rm -f "$work/key.reg"
+        "$wine_run" reg export "$1" "$file" /y >"$work/reg.log" 2>&1 || status=$?
+        if [ "$status" -eq 0 ]; then
+            iconv -f UTF-16 -t UTF-8 "$work/key.reg" | tr -d '\r'
+            return 0
+        fi
+        grep -q "Unable to find the specified registry key" "$work/reg.log" && return 1
+        echo "reg export $1 ended with status $status: $(tr -d '\r' <"$work/reg.log")" >&2
+        sleep 1
+    done
+    return 2
+}
 
 # A window that Wine has just mapped can miss the first keys while Wine is still making it
 # the active window; the keys are pressed again while nothing has come of them.
